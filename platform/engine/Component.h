@@ -1,0 +1,98 @@
+#pragma once
+// Components: the behaviour attached to a GameObject, driven by the engine through its hooks.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Component;
+
+// A pending delayed call (see Component::invoke).
+struct InvokeEntry {
+    uint64_t id = 0;
+    Component* host = nullptr;
+    std::string name;
+    double due = 0.0;   // scaled time of the next call
+    double rate = 0.0;  // above 0: repeating
+    int64_t frameSet = 0;
+    std::function<void()> fn;
+    bool cancelled = false;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    // Turning a component off stops its update calls (onDisable runs); its routines and delayed calls go on.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Hooks, called by the engine. See docs/architecture.md for when each runs.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onLowMemory() {}
+
+    // Routines hosted by this component. They end when it is destroyed or its object is deactivated.
+    // Starting one on an inactive object is refused with an error line and an invalid handle.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Delayed calls by name, in scaled game time. They end when the component is destroyed.
+    void invoke(std::string name, double seconds, std::function<void()> fn);
+    // First call after `seconds`, then every `rate` seconds (a rate of 0 or less calls once).
+    void invokeRepeating(std::string name, double seconds, double rate, std::function<void()> fn);
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+    bool isInvoking(std::string_view name) const;
+    bool isInvoking() const;
+
+    // Receives native messages sent to this component's object under `method` (see Engine::sendMessage).
+    void registerMessage(std::string method, std::function<void(const std::string&)> handler);
+
+    template <typename T>
+    T* getComponent() const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend void destroy(Component&);
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    size_t registryIndex_ = 0;
+    std::vector<std::shared_ptr<InvokeEntry>> invokes_;
+    std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
+};
+
+// Marks an object or component for destruction at the end of the frame.
+void destroy(Component& component);
+
+}  // namespace engine
+
+// Component::getComponent is defined at the end of GameObject.h.
+#include "platform/engine/GameObject.h"

@@ -1,0 +1,189 @@
+#pragma once
+// The engine: owns the scene, the clocks, the frame time and the schedulers, and runs one frame per step().
+//
+// Frame order (step):
+//   1. input: native messages, then the Input hooks (pointer events)
+//   2. start() of components that have not started
+//   3. PreUpdate hooks, then update() of every active component, in creation order
+//   4. routines, then delayed calls, that are due
+//   5. lateUpdate(), end-of-frame waits, then the PostLateUpdate hooks
+//   6. destruction of what was destroyed during the frame, then a requested scene load
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class SettingsStore;
+class ResourceRegistry;
+struct DeviceState;
+struct InvokeEntry;
+struct RoutineEntry;
+
+enum class FramePhase { Input, PreUpdate, PostLateUpdate };
+
+// Raised by Engine::get() when no engine exists: system code was called outside a running engine.
+class NoEngineError : public std::logic_error {
+public:
+    NoEngineError() : std::logic_error("no engine is running") {}
+};
+
+class Engine {
+public:
+    struct Options {
+        Clock* clock = nullptr;                   // required; not owned
+        std::filesystem::path persistentDataPath; // empty: settings live in memory only
+        std::filesystem::path resourcesPath;      // the product's resources folder (text assets)
+    };
+
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The one engine that exists; null when none does.
+    static Engine* current();
+    static Engine& get();
+
+    // Runs one frame of `dt` real seconds (negative counts as 0).
+    void step(double dt);
+    bool inFrame() const { return phase_ != Phase::Idle; }
+
+    Clock& clock() const { return *clock_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    const std::filesystem::path& persistentDataPath() const { return options_.persistentDataPath; }
+    const std::filesystem::path& resourcesPath() const { return options_.resourcesPath; }
+    SettingsStore& settings() { return *settings_; }
+    ResourceRegistry& resources() { return *resources_; }
+    DeviceState& device() { return *device_; }
+
+    // Scenes. The host registers a builder per build index; loadScene between frames builds at once,
+    // during a frame at the end of it. Roots kept by dontDestroyOnLoad survive the load.
+    void registerScene(int buildIndex, std::string name, std::function<void()> builder);
+    bool loadScene(int buildIndex);
+    int activeSceneIndex() const { return activeScene_; }
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+
+    std::vector<GameObject*> roots() const;
+
+    // Native messages: callable from any thread; delivered on the main thread at the next frame to the
+    // handlers registered under `method` by the live components of the active object named `objectName`.
+    void sendMessage(std::string objectName, std::string method, std::string text);
+
+    // Platform code that must run at a fixed point of every frame (input delivery, web polling).
+    int addFrameHook(FramePhase phase, std::function<void()> hook);
+    void removeFrameHook(int id);
+
+    // Application notices, forwarded to every active and enabled component.
+    void applicationPause(bool paused);
+    void lowMemory();
+
+    // Counts for benchmarks and diagnostics.
+    size_t componentCount() const;
+    size_t routineCount() const;
+    size_t pendingInvokeCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend struct detail::WaitAwaiter;
+    friend void destroy(GameObject&);
+    friend void destroy(Component&);
+
+    enum class Phase { Idle, Input, Start, Update, Routines, LateUpdate, EndOfFrame, Destroy };
+
+    // Object model.
+    void addRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> detach(GameObject& object);
+    void registerComponent(Component& component);
+    void activate(Component& component);      // awake (once), then onEnable when enabled
+    void deactivate(Component& component);    // onDisable when onEnable ran
+    void markDestroy(GameObject& object);
+    void markDestroy(Component& component);
+    void freeObject(std::unique_ptr<GameObject> object);
+    void teardownComponent(Component& component);
+    void runDestroyPhase();
+    void destroyAll(bool keepSurvivors);
+
+    // Calls a hook, reporting what it throws as an engine error.
+    template <typename Fn>
+    void guarded(Component& component, const char* hook, Fn&& fn);
+
+    // Routines.
+    RoutineHandle startRoutine(Component& host, Routine routine);
+    void stopRoutine(Component& host, RoutineHandle handle);
+    void stopRoutinesOf(const Component& host);
+    bool resumeRoutine(RoutineEntry& entry);  // false when the routine ended
+    bool waitIsOver(const RoutineWait& wait, Phase phase) const;
+    void runRoutines(Phase phase);
+
+    // Delayed calls.
+    void scheduleInvoke(Component& host, std::string name, double delay, double rate, std::function<void()> fn);
+    void runInvokes();
+    void invokeCancelled(size_t count);
+
+    void deliverMessages();
+    void runHooks(FramePhase phase);
+
+    Options options_;
+    Clock* clock_;
+    TimeState time_;
+    Phase phase_ = Phase::Idle;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> registry_;  // creation order; null where a component was freed
+    size_t freedSlots_ = 0;
+    std::vector<Weak<Component>> unstarted_;
+    std::vector<Weak<GameObject>> pendingObjects_;
+    std::vector<Weak<Component>> pendingComponents_;
+
+    struct Scene {
+        int index;
+        std::string name;
+        std::function<void()> builder;
+    };
+    std::vector<Scene> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    RoutineEntry* runningRoutine_ = nullptr;
+
+    struct InvokeQueue;
+    std::unique_ptr<InvokeQueue> invokes_;
+
+    struct Message {
+        std::string object, method, text;
+    };
+    std::mutex messageMutex_;
+    std::vector<Message> messages_;
+
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<ResourceRegistry> resources_;
+    std::unique_ptr<DeviceState> device_;
+};
+
+}  // namespace engine

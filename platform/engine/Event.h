@@ -1,0 +1,116 @@
+#pragma once
+// A multicast event that any thread may raise while the main thread subscribes and unsubscribes.
+//
+// The handler list is an immutable snapshot replaced atomically on every change, so a raise never
+// takes a lock shared with subscribers. Once unsubscribe() returns (or the Subscription is destroyed)
+// the handler is not running on any other thread and is never called again, even by a raise that is
+// under way; a handler may unsubscribe itself or others while it runs.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <typename... Args>
+class Event {
+    struct Slot {
+        explicit Slot(std::function<void(Args...)> f) : fn(std::move(f)) {}
+        std::function<void(Args...)> fn;
+        std::atomic<bool> alive{true};
+        std::recursive_mutex running;  // held while the handler runs; recursive so it may unsubscribe itself
+    };
+    using List = std::vector<std::shared_ptr<Slot>>;
+    struct State {
+        std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
+        std::mutex writers;  // serialises the copy-on-write of add and remove
+
+        void remove(const std::shared_ptr<Slot>& slot) {
+            std::lock_guard<std::mutex> lock(writers);
+            auto current = list.load();
+            auto next = std::make_shared<List>();
+            next->reserve(current->size());
+            for (const auto& s : *current)
+                if (s != slot) next->push_back(s);
+            list.store(std::move(next));
+        }
+    };
+
+public:
+    using Handler = std::function<void(Args...)>;
+
+    // Ends the subscription when destroyed. Move-only.
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Subscription&& other) noexcept
+            : state_(std::move(other.state_)), slot_(std::move(other.slot_)) {}
+        Subscription& operator=(Subscription&& other) noexcept {
+            if (this != &other) {
+                unsubscribe();
+                state_ = std::move(other.state_);
+                slot_ = std::move(other.slot_);
+            }
+            return *this;
+        }
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        ~Subscription() { unsubscribe(); }
+
+        bool active() const { return slot_ && slot_->alive.load(std::memory_order_acquire); }
+
+        void unsubscribe() {
+            if (!slot_) return;
+            slot_->alive.store(false, std::memory_order_release);
+            if (auto state = state_.lock()) state->remove(slot_);
+            // Wait for a call under way on another thread to finish.
+            { std::lock_guard<std::recursive_mutex> wait(slot_->running); }
+            slot_.reset();
+            state_.reset();
+        }
+
+    private:
+        friend class Event;
+        Subscription(std::weak_ptr<State> state, std::shared_ptr<Slot> slot)
+            : state_(std::move(state)), slot_(std::move(slot)) {}
+        std::weak_ptr<State> state_;
+        std::shared_ptr<Slot> slot_;
+    };
+
+    Event() : state_(std::make_shared<State>()) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    [[nodiscard]] Subscription subscribe(Handler handler) {
+        auto slot = std::make_shared<Slot>(std::move(handler));
+        {
+            std::lock_guard<std::mutex> lock(state_->writers);
+            auto current = state_->list.load();
+            auto next = std::make_shared<List>(*current);
+            next->push_back(slot);
+            state_->list.store(std::move(next));
+        }
+        return Subscription(state_, std::move(slot));
+    }
+
+    // Calls every handler subscribed when the raise began, in subscription order, on the calling thread.
+    void raise(Args... args) const {
+        const auto snapshot = state_->list.load();
+        for (const auto& slot : *snapshot) {
+            if (!slot->alive.load(std::memory_order_acquire)) continue;
+            std::lock_guard<std::recursive_mutex> lock(slot->running);
+            if (!slot->alive.load(std::memory_order_acquire)) continue;
+            slot->fn(args...);
+        }
+    }
+
+    size_t handlerCount() const { return state_->list.load()->size(); }
+    bool empty() const { return handlerCount() == 0; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Whole-file access for the persistent data folder and the product's resources.
+// Every operation answers a failure with a reason instead of throwing.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Result.h"
+
+namespace engine {
+
+class Files {
+public:
+    static Result<std::string> readText(const std::filesystem::path& file);
+    static Result<std::vector<uint8_t>> readBytes(const std::filesystem::path& file);
+    // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file
+    // and a failed write leaves the old contents. The folder must exist.
+    static Status writeText(const std::filesystem::path& file, std::string_view text);
+    static Status writeBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+    // Appends `line` and a newline, creating the file when missing.
+    static Status appendLine(const std::filesystem::path& file, std::string_view line);
+    static bool exists(const std::filesystem::path& path);
+    // Deletes a file or an empty folder; deleting what does not exist succeeds.
+    static Status remove(const std::filesystem::path& path);
+    // Makes the folder and its missing parents.
+    static Status makeDirs(const std::filesystem::path& folder);
+    // The names of the entries of a folder, sorted.
+    static Result<std::vector<std::string>> list(const std::filesystem::path& folder);
+};
+
+// The running engine's folders, as system code asks for them.
+class Application {
+public:
+    static std::filesystem::path persistentDataPath();
+};
+
+}  // namespace engine

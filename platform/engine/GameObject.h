@@ -1,0 +1,169 @@
+#pragma once
+// GameObject: a named node of the scene tree that carries components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object at the end of `parent`'s children, or as a scene root.
+    static GameObject& create(std::string name, GameObject* parent = nullptr);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    GameObject* root();
+    // Moves this object under `parent` (null: a scene root) at `index` among its siblings (-1: last).
+    void setParent(GameObject* parent, int index = -1);
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    std::vector<GameObject*> children() const;
+    // A child by name, or a path of names separated by '/'. Inactive children are found too.
+    GameObject* findChild(std::string_view path) const;
+    bool isChildOf(const GameObject& ancestor) const;
+
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(-1); }
+
+    bool surviveSceneLoad() const { return surviveSceneLoad_; }
+
+    // Components. A new component is awoken at once when the object is active (and enabled at once
+    // when it is enabled); it starts before the next update pass it takes part in.
+    template <typename T, typename... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <typename T>
+    T* getComponent() const;
+    template <typename T>
+    std::vector<T*> getComponents() const;
+    // Searches this object, then its descendants depth first.
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // Searches this object, then its ancestors.
+    template <typename T>
+    T* getComponentInParent() const;
+    size_t componentCount() const { return components_.size(); }
+
+    // The first active object with this name, searched depth first from the scene roots.
+    static GameObject* find(std::string_view name);
+    static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+    template <typename T>
+    static T* findObjectOfType(bool includeInactive = false);
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend void dontDestroyOnLoad(GameObject&);
+    friend void destroy(GameObject&);
+    friend void destroy(Component&);
+
+    GameObject(Engine& engine, std::string name);
+    void attach(std::unique_ptr<Component> component);
+    void refreshActive(bool parentActive);
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool surviveSceneLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Marks an object and everything under it for destruction at the end of the frame.
+void destroy(GameObject& object);
+// Keeps a scene root (and everything under it) alive across scene loads; a child's root is kept.
+void dontDestroyOnLoad(GameObject& object);
+
+template <typename T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (auto* t = getComponent<T>()) return t;  // this object is searched whatever its state
+    for (const auto& c : children_) {
+        if (!includeInactive && !c->activeInHierarchy_) continue;
+        if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto* t : getComponents<T>()) out.push_back(t);
+    for (const auto& c : children_) {
+        if (!includeInactive && !c->activeInHierarchy_) continue;
+        for (auto* t : c->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    }
+    return out;
+}
+
+template <typename T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (auto* t = g->getComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine
+
+#include "platform/engine/Engine.h"
+
+template <typename T>
+T* engine::GameObject::findObjectOfType(bool includeInactive) {
+    for (GameObject* rootObject : Engine::get().roots()) {
+        T* found = includeInactive || rootObject->activeInHierarchy()
+                       ? rootObject->getComponentInChildren<T>(includeInactive)
+                       : nullptr;
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* engine::Component::getComponent() const {
+    return gameObject_->getComponent<T>();
+}

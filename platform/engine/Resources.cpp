@@ -1,0 +1,63 @@
+#include "platform/engine/Resources.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+void ResourceRegistry::registerPrefab(std::string path, Prefab::Builder builder) {
+    auto prefab = std::make_shared<Prefab>(Prefab{path, std::move(builder)});
+    prefabs_[std::move(path)] = std::move(prefab);
+}
+
+void ResourceRegistry::registerText(std::string path, std::string text) { texts_[std::move(path)] = std::move(text); }
+
+std::shared_ptr<const Prefab> ResourceRegistry::findPrefab(std::string_view path) const {
+    auto it = prefabs_.find(path);
+    return it == prefabs_.end() ? nullptr : it->second;
+}
+
+std::optional<std::string> ResourceRegistry::findText(std::string_view path) const {
+    if (auto it = texts_.find(path); it != texts_.end()) return it->second;
+    const auto& folder = Engine::get().resourcesPath();
+    if (folder.empty() || path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
+        return std::nullopt;
+    for (const char* ext : {"", ".txt", ".json", ".bytes"}) {
+        const auto file = folder / (std::string(path) + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (auto text = Files::readText(file)) return text.value();
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const Prefab> Resources::load(std::string_view path) {
+    auto prefab = Engine::get().resources().findPrefab(path);
+    if (!prefab) Log::warning("Resources.Load: no resource at '" + std::string(path) + "'");
+    return prefab;
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) {
+    auto text = Engine::get().resources().findText(path);
+    if (!text) Log::warning("Resources.Load: no text asset at '" + std::string(path) + "'");
+    return text;
+}
+
+GameObject* Resources::instantiate(const std::shared_ptr<const Prefab>& prefab, GameObject* parent) {
+    if (!prefab || !prefab->build) {
+        Log::error("Instantiate: the object to instantiate is null");
+        return nullptr;
+    }
+    try {
+        return &prefab->build(parent);
+    } catch (const std::exception& e) {
+        Log::error("Instantiate of '" + prefab->path + "' failed: " + e.what());
+    } catch (...) {
+        Log::error("Instantiate of '" + prefab->path + "' failed");
+    }
+    return nullptr;
+}
+
+}  // namespace engine

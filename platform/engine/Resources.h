@@ -1,0 +1,43 @@
+#pragma once
+// Resources by path: prefab builders that make a GameObject tree, and text assets.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+struct Prefab {
+    using Builder = std::function<GameObject&(GameObject* parent)>;
+    std::string path;
+    Builder build;  // makes the tree under `parent` (null: a scene root) and answers its root
+};
+
+// The running engine's registry. Text assets are looked up among the registered texts first, then as
+// files of the resources folder: the path itself, then with ".txt", ".json" and ".bytes" appended.
+class ResourceRegistry {
+public:
+    void registerPrefab(std::string path, Prefab::Builder builder);
+    void registerText(std::string path, std::string text);
+    std::shared_ptr<const Prefab> findPrefab(std::string_view path) const;
+    std::optional<std::string> findText(std::string_view path) const;
+
+private:
+    std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
+    std::map<std::string, std::string, std::less<>> texts_;
+};
+
+// Static access, as system code loads resources. Unknown paths answer none with a log line.
+class Resources {
+public:
+    static std::shared_ptr<const Prefab> load(std::string_view path);
+    static std::optional<std::string> loadText(std::string_view path);
+    // Builds the prefab under `parent`; answers null (with a log line) when the prefab is null or its builder fails.
+    static GameObject* instantiate(const std::shared_ptr<const Prefab>& prefab, GameObject* parent = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the product and runs it. With no arguments: a short session in fast simulated time.
+# Any arguments are passed to loopstage as they are (see `scripts/run.sh --help`).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+ensure_packages "${LOOPSTAGE_BUILD_PACKAGES[@]}"
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOOPSTAGE_TESTS=OFF -DLOOPSTAGE_BENCH=OFF >/dev/null
+cmake --build build/release -j "$(loopstage_jobs)" --target loopstage >&2
+if [ $# -eq 0 ]; then
+    set -- --fast --seconds 10
+fi
+exec build/release/loopstage "$@"
