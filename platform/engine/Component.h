@@ -84,9 +84,14 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool destroyRequested_ = false;  // destroy() was called on this component itself
     size_t registryIndex_ = 0;
     std::vector<std::shared_ptr<InvokeEntry>> invokes_;
     std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
+
+    // The engine of the object this component is on; null, with an error line naming `operation`,
+    // for a component that was never added to an object.
+    Engine* engineFor(const char* operation) const;
 };
 
 // Marks an object or component for destruction at the end of the frame.

@@ -17,15 +17,25 @@ float Screen::dpi() { return state().screen.dpi; }
 SafeArea Screen::safeArea() { return state().screen.safeArea; }
 ScreenOrientation Screen::orientation() { return state().screen.orientation; }
 void Screen::set(const ScreenMetrics& metrics) { state().screen = metrics; }
+void Screen::setResolution(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::error("Screen.SetResolution: " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+        return;
+    }
+    state().screen.width = width;
+    state().screen.height = height;
+}
 
 NetworkReachability Network::reachability() { return state().reachability; }
 void Network::setReachability(NetworkReachability reachability) { state().reachability = reachability; }
 
 std::string SystemInfo::deviceUniqueIdentifier() { return state().deviceUniqueIdentifier; }
 std::string SystemInfo::deviceModel() { return state().deviceModel; }
+int SystemInfo::systemMemorySize() { return state().systemMemorySize; }
 
 void Analytics::customEvent(std::string_view name, const AnalyticsParams& params) {
-    auto& sink = state().analyticsSink;
+    // A copy: the sink may replace itself while it runs.
+    const AnalyticsSink sink = state().analyticsSink;
     if (sink) {
         sink(name, params);
         return;

@@ -33,6 +33,7 @@ struct DeviceState {
     AnalyticsSink analyticsSink;
     std::string deviceUniqueIdentifier = "00000000-0000-0000-0000-000000000000";
     std::string deviceModel = "loopstage-desktop";
+    int systemMemorySize = 8192;  // megabytes
 };
 
 class Screen {
@@ -43,6 +44,8 @@ public:
     static SafeArea safeArea();
     static ScreenOrientation orientation();
     static void set(const ScreenMetrics& metrics);
+    // Changes the size in pixels (a full-screen window at the default refresh rate).
+    static void setResolution(int width, int height);
 };
 
 class Network {
@@ -55,6 +58,7 @@ class SystemInfo {
 public:
     static std::string deviceUniqueIdentifier();
     static std::string deviceModel();
+    static int systemMemorySize();
 };
 
 class Analytics {

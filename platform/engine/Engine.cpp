@@ -45,11 +45,16 @@ void reportException(const std::string& where) {
     }
 }
 
+// Hooks may add components and children to a tree that is being freed; those are torn down with it
+// in further rounds, with their hooks for this many rounds and silently after that.
+constexpr int kTeardownRoundsWithHooks = 8;
+
 }  // namespace
 
 struct RoutineEntry {
     uint64_t id = 0;
-    Component* host = nullptr;
+    Component* host = nullptr;  // names the host; ask `hostRef` whether it still lives
+    Weak<Component> hostRef;
     Routine::Handle root;
     bool stopped = false;
     bool running = false;
@@ -62,6 +67,10 @@ struct RoutineEntry {
     void destroyFrame() {
         if (root) root.destroy();
         root = nullptr;
+    }
+    std::string owner() const {
+        const Component* h = hostRef.get();
+        return h ? describe(*h) : std::string("a destroyed component");
     }
 };
 
@@ -110,10 +119,34 @@ Engine::Engine(Options options)
     currentEngine = this;
 }
 
+namespace {
+std::mutex& shutdownMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::function<void()>>& shutdownHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void Engine::atShutdown(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(shutdownMutex());
+    shutdownHooks().push_back(std::move(hook));
+}
+
 Engine::~Engine() {
-    destroyAll(false);
+    // onDestroy hooks may make new objects; those are destroyed too.
+    for (int round = 0; round < kTeardownRoundsWithHooks && (!roots_.empty() || !pendingComponents_.empty()); ++round)
+        destroyAll(false);
     for (auto& r : routines_) r->destroyFrame();
     routines_.clear();
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard<std::mutex> lock(shutdownMutex());
+        hooks = shutdownHooks();
+    }
+    for (auto& hook : hooks) hook();
     currentEngine = nullptr;
 }
 
@@ -149,9 +182,11 @@ void Engine::step(double dt) {
     starting.swap(unstarted_);
     for (auto& weak : starting) {
         Component* c = weak.get();
-        if (!c || c->started_ || c->destroyPending()) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            unstarted_.push_back(weak);  // starts once it is first active and enabled
+        if (!c || c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroyPending_) {
+            // Starts once it is first active and enabled, or once it is saved from a pending destroy
+            // (moved out from under a destroyed parent); dropped when it is freed.
+            unstarted_.push_back(weak);
             continue;
         }
         c->started_ = true;
@@ -256,32 +291,43 @@ void Engine::registerComponent(Component& component) {
 }
 
 void Engine::activate(Component& c) {
+    if (!c.alive()) return;  // torn down, waiting to be freed with its object
     if (!c.awoken_) {
         c.awoken_ = true;
         guarded(c, "awake", [&c] { c.awake(); });
     }
-    if (c.enabled_ && !c.enabledCalled_ && !c.destroyPending_ && c.gameObject_->activeInHierarchy_) {
+    if (c.enabled_ && !c.enabledCalled_ && !c.gameObject_->freeing_ && c.gameObject_->activeInHierarchy_) {
         c.enabledCalled_ = true;
         guarded(c, "onEnable", [&c] { c.onEnable(); });
     }
 }
 
 void Engine::deactivate(Component& c) {
-    if (!c.enabledCalled_) return;
+    if (!c.enabledCalled_ || !c.alive()) return;
     c.enabledCalled_ = false;
     guarded(c, "onDisable", [&c] { c.onDisable(); });
 }
 
 void Engine::markDestroy(GameObject& object) {
-    if (object.destroyPending_) return;
-    object.destroyPending_ = true;
+    if (object.destroyRequested_ || !object.alive()) return;
+    object.destroyRequested_ = true;
     pendingObjects_.emplace_back(&object);
+    refreshDestroyPending(object, true);
 }
 
 void Engine::markDestroy(Component& component) {
-    if (component.destroyPending_) return;
+    if (component.destroyRequested_ || !component.alive()) return;
+    component.destroyRequested_ = true;
     component.destroyPending_ = true;
     pendingComponents_.emplace_back(&component);
+}
+
+void Engine::refreshDestroyPending(GameObject& object, bool parentPending) {
+    const bool pending = parentPending || object.destroyRequested_ || object.freeing_;
+    if (pending == object.destroyPending_) return;  // then its subtree is already right too
+    object.destroyPending_ = pending;
+    for (auto& c : object.components_) c->destroyPending_ = pending || c->destroyRequested_ || !c->alive();
+    for (auto& child : object.children_) refreshDestroyPending(*child, pending);
 }
 
 void Engine::teardownComponent(Component& c) {
@@ -296,26 +342,39 @@ void Engine::teardownComponent(Component& c) {
 }
 
 void Engine::freeObject(std::unique_ptr<GameObject> object) {
-    // Every component of the tree is disabled first, then destroyed, then the tree is freed.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> todo{object.get()};
-    while (!todo.empty()) {
-        GameObject* g = todo.back();
-        todo.pop_back();
-        tree.push_back(g);
-        g->destroyPending_ = true;
-        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(it->get());
+    if (!object) return;
+    // Every component of the tree is disabled first, then destroyed, then the tree is freed. The hooks
+    // may add components or children to the tree: the tree is walked again until nothing new is found,
+    // so that nothing is freed without being torn down.
+    auto walk = [](GameObject& top) {
+        std::vector<GameObject*> tree;
+        std::vector<GameObject*> todo{&top};
+        while (!todo.empty()) {
+            GameObject* g = todo.back();
+            todo.pop_back();
+            tree.push_back(g);
+            g->destroyPending_ = true;
+            g->freeing_ = true;
+            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(it->get());
+        }
+        return tree;
+    };
+    for (int round = 0;; ++round) {
+        std::vector<Component*> components;
+        for (GameObject* g : walk(*object))
+            for (auto& c : g->components_)
+                if (c->alive()) components.push_back(c.get());
+        if (components.empty()) break;
+        const bool hooks = round < kTeardownRoundsWithHooks;
+        for (Component* c : components) c->destroyPending_ = true;
+        if (hooks)
+            for (Component* c : components) deactivate(*c);
+        for (Component* c : components)
+            if (hooks && c->awoken_ && c->alive()) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
+        for (Component* c : components)
+            if (c->alive()) teardownComponent(*c);
     }
-    std::vector<Component*> components;
-    for (GameObject* g : tree)
-        for (auto& c : g->components_) components.push_back(c.get());
-    for (Component* c : components) deactivate(*c);
-    for (Component* c : components) {
-        c->destroyPending_ = true;
-        if (c->awoken_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
-    }
-    for (Component* c : components) teardownComponent(*c);
-    for (GameObject* g : tree) g->markDead();
+    for (GameObject* g : walk(*object)) g->markDead();
     object.reset();
 }
 
@@ -380,13 +439,14 @@ bool Engine::loadScene(int buildIndex) {
         pendingScene_ = buildIndex;  // at the end of this frame
         return true;
     }
+    // A copy: the hooks of the old scene and the builder may register scenes.
+    const Scene scene = *it;
     destroyAll(true);
     activeScene_ = buildIndex;
-    auto builder = it->builder;
     try {
-        builder();
+        scene.builder();
     } catch (...) {
-        reportException("building scene '" + it->name + "'");
+        reportException("building scene '" + scene.name + "'");
     }
     return true;
 }
@@ -395,15 +455,23 @@ bool Engine::loadScene(int buildIndex) {
 // Routines
 
 RoutineHandle Engine::startRoutine(Component& host, Routine routine) {
-    if (!routine.valid()) return {};
-    if (host.destroyPending_ || !host.gameObject_->activeInHierarchy_) {
+    if (!routine.valid()) {
+        Log::error("startRoutine on " + describe(host) + ": the routine is empty; refused");
+        return {};
+    }
+    if (!host.gameObject_->activeInHierarchy_) {
         Log::error("Coroutine couldn't be started because the game object '" + host.gameObject_->name() +
                    "' is inactive!");
+        return {};
+    }
+    if (host.destroyPending_) {
+        Log::error("Coroutine couldn't be started because " + describe(host) + " is being destroyed");
         return {};
     }
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = nextRoutineId_++;
     entry->host = &host;
+    entry->hostRef = Weak<Component>(host);
     entry->root = routine.release();
     RoutineEntry& ref = *entry;
     routines_.push_back(std::move(entry));
@@ -425,7 +493,7 @@ bool Engine::resumeRoutine(RoutineEntry& entry) {
             try {
                 std::rethrow_exception(error);
             } catch (...) {
-                reportException("routine of " + describe(*entry.host));
+                reportException("routine of " + entry.owner());
             }
         }
         entry.destroyFrame();
@@ -476,7 +544,8 @@ void Engine::runRoutines(Phase phase) {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& entry = *routines_[i];
         if (!entry.root || entry.stopped) continue;
-        if (!entry.host->alive() || !entry.host->gameObject_->activeInHierarchy_) {
+        const Component* host = entry.hostRef.get();
+        if (!host || !host->gameObject_->activeInHierarchy_) {
             entry.destroyFrame();
             continue;
         }
@@ -484,7 +553,7 @@ void Engine::runRoutines(Phase phase) {
         try {
             over = waitIsOver(entry.leaf().promise().wait, phase);
         } catch (...) {
-            reportException("wait condition of a routine of " + describe(*entry.host));
+            reportException("wait condition of a routine of " + entry.owner());
             entry.destroyFrame();
             continue;
         }
@@ -525,7 +594,11 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
 // Delayed calls
 
 void Engine::scheduleInvoke(Component& host, std::string name, double delay, double rate, std::function<void()> fn) {
-    if (host.destroyPending_ || !fn) return;
+    if (!fn) {
+        Log::error("invoke '" + name + "' on " + describe(host) + ": no function to call; refused");
+        return;
+    }
+    if (host.destroyPending_) return;  // a destroyed host takes no new calls
     auto entry = std::make_shared<InvokeEntry>();
     entry->id = invokes_->nextId++;
     entry->host = &host;
@@ -613,17 +686,27 @@ void Engine::deliverMessages() {
     }
 }
 
+namespace {
+// The live components in creation order, as handles: a notice may destroy (or, between frames, free by
+// loading a scene) what comes after it in the walk.
+std::vector<Weak<Component>> snapshot(const std::vector<Component*>& registry) {
+    std::vector<Weak<Component>> out;
+    out.reserve(registry.size());
+    for (Component* c : registry)
+        if (c) out.emplace_back(c);
+    return out;
+}
+}  // namespace
+
 void Engine::applicationPause(bool paused) {
-    const size_t count = registry_.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Component* c = registry_[i]; c && c->awoken_ && c->isActiveAndEnabled() && !c->destroyPending_)
+    for (const auto& weak : snapshot(registry_))
+        if (Component* c = weak.get(); c && c->awoken_ && c->isActiveAndEnabled() && !c->destroyPending_)
             guarded(*c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
 }
 
 void Engine::lowMemory() {
-    const size_t count = registry_.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Component* c = registry_[i]; c && c->awoken_ && c->isActiveAndEnabled() && !c->destroyPending_)
+    for (const auto& weak : snapshot(registry_))
+        if (Component* c = weak.get(); c && c->awoken_ && c->isActiveAndEnabled() && !c->destroyPending_)
             guarded(*c, "onLowMemory", [c] { c->onLowMemory(); });
 }
 

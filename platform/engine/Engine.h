@@ -92,6 +92,10 @@ public:
     void applicationPause(bool paused);
     void lowMemory();
 
+    // Process-wide state (queues that belong to the process, not to a component) registers here to be
+    // reset when an engine ends: the end of the engine is the end of the app's process.
+    static void atShutdown(std::function<void()> hook);
+
     // Counts for benchmarks and diagnostics.
     size_t componentCount() const;
     size_t routineCount() const;
@@ -114,6 +118,9 @@ private:
     void deactivate(Component& component);    // onDisable when onEnable ran
     void markDestroy(GameObject& object);
     void markDestroy(Component& component);
+    // Sets destroyPending on `object`, its components and its descendants from their own destroy()
+    // calls and their ancestors' (after a destroy or a move to another parent).
+    void refreshDestroyPending(GameObject& object, bool parentPending);
     void freeObject(std::unique_ptr<GameObject> object);
     void teardownComponent(Component& component);
     void runDestroyPhase();

@@ -19,6 +19,7 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
     if (parent) {
         ref.parent_ = parent;
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
+        ref.destroyPending_ = parent->destroyPending_;  // made under a doomed parent: goes with it
         parent->children_.push_back(std::move(owned));
     } else {
         ref.activeInHierarchy_ = true;
@@ -76,6 +77,14 @@ void GameObject::setParent(GameObject* parent, int index) {
         Log::error("Cannot make '" + name_ + "' a child of itself or of its own descendant");
         return;
     }
+    if (freeing_) {
+        Log::error("Cannot move '" + name_ + "': it is being destroyed");
+        return;
+    }
+    if (parent == parent_) {
+        if (index >= 0) setSiblingIndex(index);
+        return;
+    }
     std::unique_ptr<GameObject> owned = engine_->detach(*this);
     if (!owned) return;
     auto& siblings = parent ? parent->children_ : engine_->roots_;
@@ -83,6 +92,8 @@ void GameObject::setParent(GameObject* parent, int index) {
                                                                                : static_cast<size_t>(index);
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
     parent_ = parent;
+    // Moved out from under a destroyed object it survives; moved under one it goes with it.
+    engine_->refreshDestroyPending(*this, parent && parent->destroyPending_);
     refreshActive(parent ? parent->activeInHierarchy_ : true);
 }
 
@@ -125,6 +136,7 @@ void GameObject::setSiblingIndex(int index) {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.destroyPending_ = destroyPending_;
     components_.push_back(std::move(component));
     engine_->registerComponent(c);
     if (activeInHierarchy_) engine_->activate(c);

@@ -33,7 +33,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     GameObject* root();
-    // Moves this object under `parent` (null: a scene root) at `index` among its siblings (-1: last).
+    // Moves this object under `parent` (null: a scene root) at `index` among its siblings (-1: last; under
+    // the parent it already has, -1 leaves it where it is). Refused with a log line when `parent` is this
+    // object or one of its descendants, or while this object is being freed.
     void setParent(GameObject* parent, int index = -1);
     size_t childCount() const { return children_.size(); }
     GameObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
@@ -62,14 +64,15 @@ public:
     T* getComponent() const;
     template <typename T>
     std::vector<T*> getComponents() const;
-    // Searches this object, then its descendants depth first.
+    // Searches this object, then its descendants depth first. Without includeInactive only active objects
+    // are searched, so an inactive object finds nothing, not even on itself.
     template <typename T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    // Searches this object, then its ancestors.
+    // Searches this object, then its ancestors; without includeInactive, inactive ones are skipped.
     template <typename T>
-    T* getComponentInParent() const;
+    T* getComponentInParent(bool includeInactive = false) const;
     size_t componentCount() const { return components_.size(); }
 
     // The first active object with this name, searched depth first from the scene roots.
@@ -95,6 +98,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool surviveSceneLoad_ = false;
+    bool destroyRequested_ = false;  // destroy() was called on this object itself
+    bool freeing_ = false;           // its tree is being torn down right now
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -122,29 +127,29 @@ std::vector<T*> GameObject::getComponents() const {
 
 template <typename T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
-    if (auto* t = getComponent<T>()) return t;  // this object is searched whatever its state
-    for (const auto& c : children_) {
-        if (!includeInactive && !c->activeInHierarchy_) continue;
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (const auto& c : children_)
         if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
-    }
     return nullptr;
 }
 
 template <typename T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
     for (auto* t : getComponents<T>()) out.push_back(t);
-    for (const auto& c : children_) {
-        if (!includeInactive && !c->activeInHierarchy_) continue;
+    for (const auto& c : children_)
         for (auto* t : c->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
-    }
     return out;
 }
 
 template <typename T>
-T* GameObject::getComponentInParent() const {
-    for (const GameObject* g = this; g; g = g->parent_)
+T* GameObject::getComponentInParent(bool includeInactive) const {
+    for (const GameObject* g = this; g; g = g->parent_) {
+        if (!includeInactive && !g->activeInHierarchy_) continue;
         if (auto* t = g->getComponent<T>()) return t;
+    }
     return nullptr;
 }
 
@@ -154,16 +159,12 @@ T* GameObject::getComponentInParent() const {
 
 template <typename T>
 T* engine::GameObject::findObjectOfType(bool includeInactive) {
-    for (GameObject* rootObject : Engine::get().roots()) {
-        T* found = includeInactive || rootObject->activeInHierarchy()
-                       ? rootObject->getComponentInChildren<T>(includeInactive)
-                       : nullptr;
-        if (found) return found;
-    }
+    for (GameObject* rootObject : Engine::get().roots())
+        if (T* found = rootObject->getComponentInChildren<T>(includeInactive)) return found;
     return nullptr;
 }
 
 template <typename T>
 T* engine::Component::getComponent() const {
-    return gameObject_->getComponent<T>();
+    return gameObject_ ? gameObject_->getComponent<T>() : nullptr;
 }

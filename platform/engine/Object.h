@@ -22,7 +22,8 @@ public:
     uint64_t instanceId() const { return id_; }
     // True from creation until the object is actually freed (the end of the frame it was destroyed in).
     bool alive() const { return life_->alive; }
-    // True once destroy() was called on the object, or on an object that holds it.
+    // True once destroy() was called on the object, or on an object that holds it (and false again for
+    // an object moved out from under a destroyed parent before the end of the frame).
     bool destroyPending() const { return destroyPending_; }
 
     const std::shared_ptr<Liveness>& liveness() const { return life_; }

@@ -1,5 +1,8 @@
 #include "platform/engine/Resources.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
@@ -50,6 +53,8 @@ GameObject* Resources::instantiate(const std::shared_ptr<const Prefab>& prefab, 
         Log::error("Instantiate: the object to instantiate is null");
         return nullptr;
     }
+    auto siblings = [parent] { return parent ? parent->children() : Engine::get().roots(); };
+    const std::vector<GameObject*> before = siblings();
     try {
         return &prefab->build(parent);
     } catch (const std::exception& e) {
@@ -57,6 +62,9 @@ GameObject* Resources::instantiate(const std::shared_ptr<const Prefab>& prefab, 
     } catch (...) {
         Log::error("Instantiate of '" + prefab->path + "' failed");
     }
+    // What the builder made before it failed does not stay in the scene.
+    for (GameObject* made : siblings())
+        if (std::find(before.begin(), before.end(), made) == before.end()) destroy(*made);
     return nullptr;
 }
 

@@ -36,7 +36,8 @@ class Resources {
 public:
     static std::shared_ptr<const Prefab> load(std::string_view path);
     static std::optional<std::string> loadText(std::string_view path);
-    // Builds the prefab under `parent`; answers null (with a log line) when the prefab is null or its builder fails.
+    // Builds the prefab under `parent`; answers null (with a log line) when the prefab is null or its builder
+    // fails, in which case what the builder made under `parent` before failing is destroyed.
     static GameObject* instantiate(const std::shared_ptr<const Prefab>& prefab, GameObject* parent = nullptr);
 };
 

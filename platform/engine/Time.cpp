@@ -1,5 +1,6 @@
 #include "platform/engine/Time.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -16,8 +17,8 @@ int64_t Time::frameCount() { return Engine::get().time().frameCount; }
 int Time::targetFrameRate() { return Engine::get().time().targetFrameRate; }
 
 void Time::setTimeScale(double scale) {
-    if (!(scale >= 0.0)) {
-        Log::error("Time scale must be 0 or more; " + std::to_string(scale) + " refused");
+    if (!(scale >= 0.0) || !std::isfinite(scale)) {
+        Log::error("Time scale must be a finite number, 0 or more; " + std::to_string(scale) + " refused");
         return;
     }
     Engine::get().time().timeScale = scale;

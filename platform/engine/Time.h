@@ -20,7 +20,7 @@ public:
     static double deltaTime();
     static double unscaledDeltaTime();
     static double timeScale();
-    // A negative scale is refused with a log line; 0 freezes scaled time.
+    // A negative or non-finite scale is refused with a log line; 0 freezes scaled time.
     static void setTimeScale(double scale);
     static double time();
     static double unscaledTime();

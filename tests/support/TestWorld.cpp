@@ -93,6 +93,7 @@ void TestWorld::stepFrames(int n, double dt) {
 }
 
 void TestWorld::advance(double seconds, int fps) {
+    if (fps <= 0 || !(seconds > 0.0)) return;
     const int frames = static_cast<int>(std::ceil(seconds * fps - 1e-9));
     stepFrames(frames, 1.0 / fps);
 }

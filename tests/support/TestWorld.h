@@ -57,7 +57,8 @@ public:
     void step(double dt = 1.0 / 60.0);
     // n frames of dt seconds each.
     void stepFrames(int n, double dt = 1.0 / 60.0);
-    // Frames of 1/fps seconds until `seconds` have passed (the last frame reaches or passes it).
+    // Frames of 1/fps seconds until `seconds` have passed (the last frame reaches or passes it);
+    // none for a frame rate of 0 or less.
     void advance(double seconds, int fps = 60);
 
     // Ends the engine and starts a new one on the same data folder and clock, as a restart of the app would.
