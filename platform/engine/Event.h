@@ -1,8 +1,10 @@
 #pragma once
 // A multicast event that any thread may raise while the main thread subscribes and unsubscribes.
 //
-// The handler list is an immutable snapshot replaced atomically on every change, so a raise never
-// takes a lock shared with subscribers. Once unsubscribe() returns (or the Subscription is destroyed)
+// The handler list is an immutable snapshot replaced on every change; a raise only copies the pointer
+// to the current snapshot (under a lock held for that copy alone) and calls the handlers unlocked.
+// (libstdc++ 12's std::atomic<std::shared_ptr> guards itself with a lock bit that ThreadSanitizer
+// cannot see, so a plain mutex does the same job here, visibly.) Once unsubscribe() returns (or the Subscription is destroyed)
 // the handler is not running on any other thread and is never called again, even by a raise that is
 // under way; a handler may unsubscribe itself or others while it runs.
 #include <atomic>
@@ -24,17 +26,29 @@ class Event {
     };
     using List = std::vector<std::shared_ptr<Slot>>;
     struct State {
-        std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
-        std::mutex writers;  // serialises the copy-on-write of add and remove
+        std::shared_ptr<const List> list = std::make_shared<const List>();
+        mutable std::mutex pointer;  // guards `list` itself, never a call
+        std::mutex writers;          // serialises the copy-on-write of add and remove
 
+        std::shared_ptr<const List> load() const {
+            std::lock_guard<std::mutex> lock(pointer);
+            return list;
+        }
+        void store(std::shared_ptr<const List> next) {
+            std::shared_ptr<const List> old;
+            {
+                std::lock_guard<std::mutex> lock(pointer);
+                old = std::exchange(list, std::move(next));
+            }
+        }  // the old snapshot is released outside the lock
         void remove(const std::shared_ptr<Slot>& slot) {
             std::lock_guard<std::mutex> lock(writers);
-            auto current = list.load();
+            auto current = load();
             auto next = std::make_shared<List>();
             next->reserve(current->size());
             for (const auto& s : *current)
                 if (s != slot) next->push_back(s);
-            list.store(std::move(next));
+            store(std::move(next));
         }
     };
 
@@ -87,17 +101,17 @@ public:
         auto slot = std::make_shared<Slot>(std::move(handler));
         {
             std::lock_guard<std::mutex> lock(state_->writers);
-            auto current = state_->list.load();
+            auto current = state_->load();
             auto next = std::make_shared<List>(*current);
             next->push_back(slot);
-            state_->list.store(std::move(next));
+            state_->store(std::move(next));
         }
         return Subscription(state_, std::move(slot));
     }
 
     // Calls every handler subscribed when the raise began, in subscription order, on the calling thread.
     void raise(Args... args) const {
-        const auto snapshot = state_->list.load();
+        const auto snapshot = state_->load();
         for (const auto& slot : *snapshot) {
             if (!slot->alive.load(std::memory_order_acquire)) continue;
             std::lock_guard<std::recursive_mutex> lock(slot->running);
@@ -106,7 +120,7 @@ public:
         }
     }
 
-    size_t handlerCount() const { return state_->list.load()->size(); }
+    size_t handlerCount() const { return state_->load()->size(); }
     bool empty() const { return handlerCount() == 0; }
 
 private:
