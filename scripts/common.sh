@@ -2,7 +2,8 @@
 
 # The Debian packages the build needs. Later parts of the system add theirs here.
 LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev)
-LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+# Tests and benchmarks; the JSON libraries are benchmark peers only, never linked into the product.
+LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev)
 
 # Installs the named packages that are missing: with apt-get when running as root, otherwise
 # prints the one line to run and fails.

@@ -1,0 +1,250 @@
+#include "sdk/core/Lexer.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace MyJson {
+
+namespace {
+
+// The first '"' or '\\' in [p, end), or end. Eight bytes at a time: strings are most of a remote
+// configuration text.
+const char* findQuoteOrBackslash(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t quote = word ^ (kOnes * '"');
+            const std::uint64_t slash = word ^ (kOnes * '\\');
+            // Marks bytes that are zero; the lowest mark is always exact.
+            const std::uint64_t found =
+                ((quote - kOnes) & ~quote & kHigh) | ((slash - kOnes) & ~slash & kHigh);
+            if (found != 0) return p + (std::countr_zero(found) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != '"' && *p != '\\') ++p;
+    return p;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The four hexadecimal digits at p as a code unit, or -1 when they are not all hexadecimal.
+int hex4(const char* p) {
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexDigit(p[i]);
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Bytes of Unicode white space at p (0 when there is none): the ASCII controls 9 to 13, space, and
+// the UTF-8 forms of U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
+std::size_t whiteSpaceAt(const unsigned char* p, std::size_t left) {
+    const unsigned char c = p[0];
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+    if (c < 0xC2) return 0;
+    if (c == 0xC2) return left >= 2 && (p[1] == 0x85 || p[1] == 0xA0) ? 2 : 0;
+    if (left < 3) return 0;
+    if (c == 0xE1) return p[1] == 0x9A && p[2] == 0x80 ? 3 : 0;
+    if (c == 0xE2) {
+        if (p[1] == 0x80) return (p[2] >= 0x80 && p[2] <= 0x8A) || p[2] == 0xA8 || p[2] == 0xA9 || p[2] == 0xAF ? 3 : 0;
+        return p[1] == 0x81 && p[2] == 0x9F ? 3 : 0;
+    }
+    if (c == 0xE3) return p[1] == 0x80 && p[2] == 0x80 ? 3 : 0;
+    return 0;
+}
+
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// A number in the invariant form: one sign, in front or (when `trailingSign`) behind, then digits
+// with an optional decimal point and exponent. Anything else, and anything out of range, is 0.
+template <class Float>
+Float convert(std::string_view run, bool trailingSign) {
+    bool negative = false;
+    if (!run.empty() && (run.front() == '-' || run.front() == '+')) {
+        negative = run.front() == '-';
+        run.remove_prefix(1);
+    } else if (trailingSign && !run.empty() && (run.back() == '-' || run.back() == '+')) {
+        negative = run.back() == '-';
+        run.remove_suffix(1);
+    }
+    if (run.empty() || run.front() == '-' || run.front() == '+') return 0;
+    Float value = 0;
+    const auto [end, error] = std::from_chars(run.data(), run.data() + run.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != run.data() + run.size()) return 0;
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+Lexer::Lexer(std::string_view json, bool parseNumbersAsFloat)
+    : json_(json), parseNumbersAsFloat_(parseNumbersAsFloat) {}
+
+void Lexer::Reset() {
+    index_ = 0;
+    lineNumber_ = 1;
+    success_ = true;
+}
+
+void Lexer::SkipWhiteSpaceRun() {
+    const auto* data = reinterpret_cast<const unsigned char*>(json_.data());
+    const std::size_t size = json_.size();
+    while (index_ < size) {
+        const unsigned char c = data[index_];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++index_;
+        } else if (c == '\n') {
+            ++index_;
+            ++lineNumber_;
+        } else {
+            const std::size_t width = whiteSpaceAt(data + index_, size - index_);
+            if (width == 0) return;
+            index_ += width;
+        }
+    }
+}
+
+// The words are recognised by their letters alone: what follows them is not examined, so "truex"
+// reads as true followed by a character that starts no token.
+Lexer::Token Lexer::WordAt(std::size_t at) const {
+    const std::string_view rest = json_.substr(at);
+    if (rest.starts_with("false")) return Token::False;
+    if (rest.starts_with("true")) return Token::True;
+    if (rest.starts_with("null")) return Token::Null;
+    return Token::None;
+}
+
+std::optional<std::string_view> Lexer::LexicalError() {
+    success_ = false;
+    index_ = json_.size();
+    return std::nullopt;
+}
+
+std::optional<std::string_view> Lexer::ParseString() {
+    SkipWhiteSpace();
+    if (index_ >= json_.size()) return LexicalError();
+    ++index_;  // the opening quote
+
+    const char* const data = json_.data();
+    const char* const end = data + json_.size();
+    const char* const begin = data + index_;
+    const char* p = findQuoteOrBackslash(begin, end);
+    if (p == end) return LexicalError();
+    if (*p == '"') {
+        index_ = static_cast<std::size_t>(p + 1 - data);
+        return std::string_view(begin, static_cast<std::size_t>(p - begin));
+    }
+
+    stringBuffer_.assign(begin, p);
+    for (;;) {
+        if (p == end) return LexicalError();
+        if (*p == '"') {
+            index_ = static_cast<std::size_t>(p + 1 - data);
+            return std::string_view(stringBuffer_);
+        }
+        ++p;  // the backslash
+        if (p == end) return LexicalError();
+        switch (*p++) {
+            case '"': stringBuffer_ += '"'; break;
+            case '\\': stringBuffer_ += '\\'; break;
+            case '/': stringBuffer_ += '/'; break;
+            case 'b': stringBuffer_ += '\b'; break;
+            case 'f': stringBuffer_ += '\f'; break;
+            case 'n': stringBuffer_ += '\n'; break;
+            case 'r': stringBuffer_ += '\r'; break;
+            case 't': stringBuffer_ += '\t'; break;
+            case 'u': {
+                if (end - p < 4) return LexicalError();
+                int unit = hex4(p);
+                if (unit < 0) return LexicalError();
+                p += 4;
+                std::uint32_t cp = static_cast<std::uint32_t>(unit);
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    // A high surrogate makes one code point with a low one escaped right after it.
+                    const int low = end - p >= 6 && p[0] == '\\' && p[1] == 'u' ? hex4(p + 2) : -1;
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
+                        p += 6;
+                    } else {
+                        cp = 0xFFFD;
+                    }
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    cp = 0xFFFD;
+                }
+                appendUtf8(stringBuffer_, cp);
+                break;
+            }
+            default: break;  // an unknown escape is dropped with its backslash
+        }
+        const char* next = findQuoteOrBackslash(p, end);
+        stringBuffer_.append(p, next);
+        p = next;
+    }
+}
+
+double Lexer::ParseNumber() {
+    SkipWhiteSpace();
+    const std::size_t start = index_;
+    const std::size_t size = json_.size();
+    const char* const data = json_.data();
+
+    // Plain integers of up to 15 digits make most of the numbers of a configuration and are exact as
+    // doubles: read them without the general conversion (a float is then rounded from the double,
+    // which for such an integer is the same as rounding the text).
+    std::size_t i = start;
+    const bool negative = i < size && data[i] == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    const std::size_t firstDigit = i;
+    while (i < size && data[i] >= '0' && data[i] <= '9' && i - firstDigit < 15) {
+        digits = digits * 10 + static_cast<std::uint64_t>(data[i] - '0');
+        ++i;
+    }
+    if (i > firstDigit && (i == size || !isNumberChar(data[i]))) {
+        index_ = i;
+        double value = static_cast<double>(digits);
+        if (parseNumbersAsFloat_) value = static_cast<float>(value);
+        return negative ? -value : value;
+    }
+
+    while (i < size && isNumberChar(data[i])) ++i;
+    index_ = i;
+    const std::string_view run(data + start, i - start);
+    if (parseNumbersAsFloat_) return static_cast<double>(convert<float>(run, false));
+    return convert<double>(run, true);
+}
+
+}  // namespace MyJson
