@@ -1,4 +1,5 @@
 // loopstage: runs the game's frame loop headless on a desktop.
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 #include "app/FirstScene.h"
+#include "platform/android/JavaRuntime.h"
+#include "platform/android/host/HostRuntime.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HostLoop.h"
@@ -90,6 +93,32 @@ Options parse(int argc, char** argv) {
 
 void onSignal(int) { engine::HostLoop::stop(); }
 
+// The device's country and language, from the desktop's locale (LC_ALL, then LANG: "de_AT.UTF-8" gives
+// "AT" and "de"); the host's defaults when it names none.
+android::host::HostConfig hostConfigFromLocale() {
+    android::host::HostConfig config;
+    const char* locale = std::getenv("LC_ALL");
+    if (!locale || !*locale) locale = std::getenv("LANG");
+    if (!locale) return config;
+    const std::string text = locale;
+    const size_t end = text.find_first_of(".@");
+    const std::string name = text.substr(0, end);
+    const size_t underscore = name.find('_');
+    auto letters = [](const std::string& s) {
+        for (char c : s)
+            if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+        return !s.empty();
+    };
+    if (underscore == std::string::npos) return config;
+    const std::string language = name.substr(0, underscore);
+    const std::string country = name.substr(underscore + 1);
+    if (letters(language) && language.size() <= 3 && letters(country) && country.size() == 2) {
+        config.languageCode = language;
+        config.countryCode = country;
+    }
+    return config;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,11 +137,16 @@ int main(int argc, char** argv) {
         engineOptions.clock = &clock;
         engineOptions.persistentDataPath = options.dataDir;
         auto eng = std::make_unique<engine::Engine>(engineOptions);
+        // The host app's Java side: the simulated plugin classes the SDK calls by name.
+        auto javaHost = android::host::HostRuntime::create(hostConfigFromLocale());
+        auto javaInstallation = android::JavaRuntime::install(javaHost);
         app::registerScenes(*eng);
         if (!eng->loadScene(0)) return 1;
 
         const auto stats = engine::HostLoop::run(*eng, options.seconds, options.fast, &fastClock);
+        javaHost->waitIdle();  // the plugin's thread may still be sending native messages to the engine
         eng.reset();
+        javaInstallation.uninstall();
         std::printf("loopstage: frames=%lld simulated=%.3fs wall=%.3fs data=%s\n", static_cast<long long>(stats.frames),
                     stats.simulatedSeconds, stats.wallSeconds, options.dataDir.string().c_str());
         return 0;

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <typeinfo>
@@ -18,7 +19,8 @@ namespace engine {
 
 namespace {
 
-Engine* currentEngine = nullptr;
+// Read from other threads (Java callbacks ask for the engine's clock or queue native messages).
+std::atomic<Engine*> currentEngine{nullptr};
 
 // Time comparisons allow for the rounding of many summed frame times: 120 frames of 1/60 s are 2 s.
 constexpr double kTimeEpsilon = 1e-9;
@@ -153,8 +155,9 @@ Engine::~Engine() {
 Engine* Engine::current() { return currentEngine; }
 
 Engine& Engine::get() {
-    if (!currentEngine) throw NoEngineError();
-    return *currentEngine;
+    Engine* engine = currentEngine.load();
+    if (!engine) throw NoEngineError();
+    return *engine;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,121 @@
+#include "sdk/core/AdsProcessCB.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "sdk/core/SdkUtil.h"
+
+namespace mygame::sdk {
+
+namespace {
+
+// A record taken out during a pass keeps its place until the pass ends, so that a walk costs one visit
+// per record and a pass with nothing due neither moves nor allocates anything.
+struct Slot {
+    AdsCBPro record;
+    bool taken = false;
+};
+
+struct Queue {
+    std::mutex lock;
+    std::vector<Slot> records;
+    size_t taken = 0;
+    int walkers = 0;  // passes under way (a pass may run inside another component's action)
+};
+
+Queue& queue() {
+    static Queue q;
+    return q;
+}
+
+std::atomic<AdsProcessCB*> registered{nullptr};
+
+// The list belongs to the process: it ends with the engine that runs it.
+const bool clearAtShutdown = (engine::Engine::atShutdown([] {
+                                  std::lock_guard<std::mutex> g(queue().lock);
+                                  queue().records.clear();
+                                  queue().taken = 0;
+                              }),
+                              true);
+
+}  // namespace
+
+AdsProcessCB& AdsProcessCB::Instance() {
+    AdsProcessCB* instance = registered.load(std::memory_order_acquire);
+    if (!instance)
+        throw MainThreadQueueMissing(
+            "AdsProcessCB could not find the AdsProcessCB object. Please ensure you have added the "
+            "main-thread executor object (an AdsProcessCB component) to your scene.");
+    return *instance;
+}
+
+bool AdsProcessCB::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
+
+void AdsProcessCB::awake() {
+    AdsProcessCB* none = nullptr;
+    registered.compare_exchange_strong(none, this, std::memory_order_acq_rel);
+}
+
+void AdsProcessCB::onDestroy() {
+    AdsProcessCB* self = this;
+    registered.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+}
+
+void AdsProcessCB::Enqueue(std::function<void()> action) { append(AdsCBPro{std::move(action), 0, SdkUtil::CurrentTimeMilis()}); }
+
+void AdsProcessCB::Enqueue(std::function<void()> action, float time) {
+    const int64_t delay = static_cast<int64_t>(static_cast<double>(time) * 1000.0);  // truncated toward zero
+    append(AdsCBPro{std::move(action), delay, SdkUtil::CurrentTimeMilis()});
+}
+
+void AdsProcessCB::append(AdsCBPro record) {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> g(q.lock);
+    q.records.push_back(Slot{std::move(record), false});
+}
+
+size_t AdsProcessCB::pendingCount() {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> g(q.lock);
+    return q.records.size() - q.taken;
+}
+
+void AdsProcessCB::update() {
+    Queue& q = queue();
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        if (q.records.size() == q.taken) return;
+        ++q.walkers;
+    }
+    tcurr = SdkUtil::CurrentTimeMilis();
+    // Drops the taken slots once the last pass ends, also when an action raised and the pass was abandoned.
+    struct EndOfPass {
+        Queue& q;
+        ~EndOfPass() {
+            std::lock_guard<std::mutex> g(q.lock);
+            if (--q.walkers == 0 && q.taken > 0) {
+                std::erase_if(q.records, [](const Slot& s) { return s.taken; });
+                q.taken = 0;
+            }
+        }
+    } endOfPass{q};
+
+    // The length is read again at every step: records queued during the walk are visited in this frame.
+    for (size_t i = 0;; ++i) {
+        std::function<void()> action;
+        {
+            std::lock_guard<std::mutex> g(q.lock);
+            if (i >= q.records.size()) break;
+            Slot& slot = q.records[i];
+            if (slot.taken) continue;
+            const AdsCBPro& r = slot.record;
+            if (r.timeDelay != 0 && tcurr - r.tAddCb < r.timeDelay) continue;
+            slot.taken = true;
+            ++q.taken;
+            action = std::move(slot.record.cb);
+        }
+        if (action) action();  // an error raised here abandons the pass; the engine reports it
+    }
+}
+
+}  // namespace mygame::sdk

@@ -1,0 +1,167 @@
+// Proxies called by the Java side on its own threads, and the host's DeviceUtil pushing to its
+// listener from its own thread. Run under ThreadSanitizer by the test command.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/android/Java.h"
+#include "platform/android/host/HostRuntime.h"
+#include "tests/support/ScriptedJava.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using android::JavaArgs;
+using android::JavaException;
+using android::JavaObject;
+using android::JavaValue;
+using namespace std::chrono_literals;
+
+// A listener that answers "size" with the length of its text argument and fails "explode".
+class Listener final : public android::JavaProxy {
+public:
+    Listener() : JavaProxy("test.IFListener") {}
+    ~Listener() override { disconnect(); }
+
+    JavaValue invoke(const std::string& method, const JavaArgs& args) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+        }
+        if (method == "explode") throw std::runtime_error("listener broke");
+        if (method == "size") return static_cast<int32_t>(std::get<std::string>(args.at(0)).size());
+        return {};
+    }
+
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+
+TEST(JavaProxyThreads, JavaCallsTheProxyOnItsOwnThread) {
+    testing_support::ScriptedJava java;
+    Listener listener;
+    JavaObject("test.Service", listener);  // hands the proxy to Java
+
+    auto answer = java.fire("test.IFListener", "size", {std::string("four")});
+    ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(answer.get(), JavaValue(int32_t{4}));
+
+    // What invoke() throws reaches the Java caller as a Java exception.
+    auto failed = java.fire("test.IFListener", "explode", {});
+    try {
+        failed.get();
+        ADD_FAILURE() << "no exception on the Java side";
+    } catch (const JavaException& e) {
+        EXPECT_EQ(e.javaClass(), "java.lang.RuntimeException");
+        EXPECT_NE(e.message().find("listener broke"), std::string::npos) << e.what();
+    }
+    java.joinCallbacks();
+    std::lock_guard<std::mutex> lock(listener.mutex);
+    ASSERT_EQ(listener.threads.size(), 2u);
+    for (auto id : listener.threads) EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_EQ(java.liveReferences(), 0u);
+}
+
+TEST(JavaProxyThreads, AJavaCallAfterTheProxyIsGoneFailsOnTheJavaSide) {
+    testing_support::ScriptedJava java;
+    android::JavaInstancePtr kept;
+    {
+        Listener listener;
+        JavaObject("test.Service", listener);
+        kept = java.proxies("test.IFListener").back();  // Java keeps the listener longer
+    }
+    auto late = java.fire(kept, "size", {std::string("x")});
+    try {
+        late.get();
+        ADD_FAILURE() << "a gone proxy was called";
+    } catch (const JavaException& e) {
+        EXPECT_EQ(e.javaClass(), "java.lang.IllegalStateException") << e.what();
+    }
+}
+
+TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
+    testing_support::ScriptedJava java;
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, release = false, destroyed = false, destroyedBeforeCallEnded = false;
+
+    struct Held final : android::JavaProxy {
+        std::function<void()> body;
+        Held() : JavaProxy("test.IFHeld") {}
+        ~Held() override { disconnect(); }
+        JavaValue invoke(const std::string&, const JavaArgs&) override {
+            body();
+            return {};
+        }
+    };
+    auto held = std::make_unique<Held>();
+    held->body = [&] {
+        std::unique_lock<std::mutex> lock(m);
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        destroyedBeforeCallEnded = destroyed;
+    };
+    JavaObject("test.Service", *held);
+    auto call = java.fire("test.IFHeld", "run", {});
+    {
+        std::unique_lock<std::mutex> lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return entered; }));
+    }
+    std::thread destroyer([&] {
+        held.reset();
+        std::lock_guard<std::mutex> lock(m);
+        destroyed = true;
+        cv.notify_all();
+    });
+    {
+        // While the call is held, the destruction must not finish: give it a fair chance to (wrongly) do so.
+        std::unique_lock<std::mutex> lock(m);
+        EXPECT_FALSE(cv.wait_for(lock, 200ms, [&] { return destroyed; })) << "the proxy went during a call";
+        release = true;
+        cv.notify_all();
+    }
+    destroyer.join();
+    EXPECT_NO_THROW(call.get());
+    EXPECT_FALSE(destroyedBeforeCallEnded);
+}
+
+TEST(HostDeviceUtilThreads, TheDeviceUtilPushesTheCountryFromItsOwnThread) {
+    testing_support::TestWorld world;
+    auto host = android::host::HostRuntime::create(android::host::HostConfig{.countryCode = "BR"});
+    auto installed = android::JavaRuntime::install(host);
+
+    struct CountryListener final : android::JavaProxy {
+        CountryListener() : JavaProxy("mygame.plugin.util.IFGetCountry") {}
+        ~CountryListener() override { disconnect(); }
+        JavaValue invoke(const std::string& method, const JavaArgs& args) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            received.push_back(method + "(" + std::get<std::string>(args.at(0)) + ")");
+            thread = std::this_thread::get_id();
+            cv.notify_all();
+            return {};
+        }
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::vector<std::string> received;
+        std::thread::id thread;
+    } listener;
+
+    {
+        JavaObject device("mygame.plugin.util.DeviceUtil", android::currentActivity(), listener);
+        EXPECT_EQ(device.call<std::string>("getCountryCode", false), "BR");
+        std::unique_lock<std::mutex> lock(listener.mutex);
+        ASSERT_TRUE(listener.cv.wait_for(lock, 10s, [&] { return listener.received.size() == 2; }));
+        EXPECT_EQ(listener.received, (std::vector<std::string>{"ongetCountry(BR)", "ongetCountry(BR)"}));
+        EXPECT_NE(listener.thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(host->liveReferenceCount(), 0u);
+}
+
+}  // namespace
