@@ -1,7 +1,7 @@
 # Shared by scripts/run.sh and scripts/test.sh: package set-up on Debian 12.
 
 # The Debian packages the build needs. Later parts of the system add theirs here.
-LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev)
+LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev libstb-dev)
 # Tests and benchmarks; the JSON libraries are benchmark peers only, never linked into the product.
 LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev)
 
