@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
         engine::Engine::Options engineOptions;
         engineOptions.clock = &clock;
         engineOptions.persistentDataPath = options.dataDir;
+        engineOptions.resourcesPath = LOOPSTAGE_RESOURCES_DIR;
         auto eng = std::make_unique<engine::Engine>(engineOptions);
         // The host app's Java side: the simulated plugin classes the SDK calls by name.
         auto javaHost = android::host::HostRuntime::create(hostConfigFromLocale());
