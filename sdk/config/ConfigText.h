@@ -1,0 +1,39 @@
+#pragma once
+// Small text helpers shared by the ad configuration's list readers and writers: splitting, integer
+// reading, the circle and repeat step-list reader and JSON string quoting.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/core/JsonValue.h"
+
+namespace mygame::sdk::configtext {
+
+// `text` cut at every `separator`; empty pieces are kept (a text "" gives one empty piece).
+std::vector<std::string_view> split(std::string_view text, char separator);
+// The same with the empty pieces dropped.
+std::vector<std::string_view> splitDropEmpty(std::string_view text, char separator);
+
+// A decimal 32-bit integer: surrounding white space and one leading sign allowed, nothing else.
+// nullopt for anything else, also for a value outside the 32-bit range.
+std::optional<int32_t> parseInt32(std::string_view text);
+
+// Appends to `keys` every comma-separated item of `items` that reads as an integer; empty items and
+// items that do not read are skipped one by one.
+void appendKeys(std::string_view items, std::vector<int32_t>& keys);
+
+// Reads a step list: parts separated by "#"; a part "cir:..." replaces `circle`, a part "re:..."
+// replaces `repeat`, any other part is ignored; a list whose part is missing keeps its content, and a
+// part given twice is read twice (the later wins). An empty text changes nothing.
+void readStepList(std::string_view text, std::vector<int32_t>& circle, std::vector<int32_t>& repeat);
+
+// A JSON number as a 32-bit integer, rounded to the nearest (ties to even); nullopt for any other kind
+// of value and for a number outside the 32-bit range.
+std::optional<int32_t> jsonToInt32(const MyJson::JsonValue& value);
+
+// `text` as a JSON string literal, quotes included: '"', '\\' and control characters are escaped.
+std::string jsonQuote(std::string_view text);
+
+}  // namespace mygame::sdk::configtext
