@@ -1,0 +1,53 @@
+#include "platform/engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+void CanvasGroup::setAlpha(float alpha) {
+    if (!std::isfinite(alpha)) {
+        Log::error("CanvasGroup.alpha of '" + name() + "': value not finite; refused");
+        return;
+    }
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+namespace {
+// Calls fn(group) for each counting group from the object up; stops after one that ignores its parents.
+template <typename Fn>
+void forGroups(const GameObject& object, Fn&& fn) {
+    for (const GameObject* g = &object; g; g = g->parent()) {
+        bool stop = false;
+        for (CanvasGroup* group : g->getComponents<CanvasGroup>()) {
+            if (!group->isActiveAndEnabled()) continue;
+            fn(*group);
+            stop = stop || group->ignoreParentGroups();
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::effectiveAlpha(const GameObject& object) {
+    float a = 1.0f;
+    forGroups(object, [&](const CanvasGroup& g) { a *= g.alpha(); });
+    return a;
+}
+
+bool CanvasGroup::allowsInteraction(const GameObject& object) {
+    bool ok = true;
+    forGroups(object, [&](const CanvasGroup& g) { ok = ok && g.interactable(); });
+    return ok;
+}
+
+bool CanvasGroup::allowsRaycasts(const GameObject& object) {
+    bool ok = true;
+    forGroups(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts(); });
+    return ok;
+}
+
+}  // namespace engine

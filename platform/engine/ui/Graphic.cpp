@@ -1,0 +1,32 @@
+#include "platform/engine/ui/Graphic.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UIPainter.h"
+
+namespace engine {
+
+void Graphic::awake() { RectTransform::ensure(gameObject()); }
+
+void Graphic::setColor(const Color& color) {
+    if (!color.isFinite()) {
+        Log::error("Graphic.color of '" + name() + "': value not finite; refused");
+        return;
+    }
+    color_ = color;
+}
+
+RectTransform& Graphic::rectTransform() const { return RectTransform::ensure(gameObject()); }
+
+Canvas* Graphic::canvas() const {
+    for (const GameObject* g = &gameObject(); g; g = g->parent())
+        for (Canvas* c : g->getComponents<Canvas>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+void Graphic::paint(UIPainter& painter, const Rect& rect) const { painter.fillRect(rect, color_); }
+
+}  // namespace engine

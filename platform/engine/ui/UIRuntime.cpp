@@ -1,0 +1,137 @@
+#include "platform/engine/ui/UIRuntime.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/LayoutGroup.h"
+
+namespace engine::ui_detail {
+
+namespace {
+std::unique_ptr<UIRuntime>& slot() {
+    static std::unique_ptr<UIRuntime> runtime;
+    return runtime;
+}
+
+std::string describePoint(Vector2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+}  // namespace
+
+UIRuntime* UIRuntime::get() {
+    Engine* engine = Engine::current();
+    if (!engine) return nullptr;
+    static const bool registered = [] {
+        // The end of an engine is the end of its UI: queued input and held pointers go with it.
+        Engine::atShutdown([] { slot().reset(); });
+        return true;
+    }();
+    (void)registered;
+    auto& runtime = slot();
+    if (runtime && runtime->engine_ != engine) runtime.reset();
+    if (!runtime) runtime = std::make_unique<UIRuntime>(*engine);
+    return runtime.get();
+}
+
+UIRuntime* UIRuntime::existing() {
+    Engine* engine = Engine::current();
+    auto& runtime = slot();
+    return engine && runtime && runtime->engine_ == engine ? runtime.get() : nullptr;
+}
+
+UIRuntime::UIRuntime(Engine& engine) : engine_(&engine) {
+    inputHook_ = engine.addFrameHook(FramePhase::Input, [this] { deliverInput(); });
+    lateHook_ = engine.addFrameHook(FramePhase::PostLateUpdate, [this] { runLayout(); });
+}
+
+UIRuntime::~UIRuntime() {
+    // Called when the engine ends, from its shutdown hooks: its frame hooks die with it.
+}
+
+void UIRuntime::queue(PointerInput input) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(input);
+}
+
+size_t UIRuntime::pendingCount() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
+std::optional<Vector2> UIRuntime::heldPosition(int id) const {
+    const auto it = held_.find(id);
+    if (it == held_.end()) return std::nullopt;
+    return it->second;
+}
+
+void UIRuntime::addEventSystem(EventSystem& system) {
+    removeEventSystem(system);
+    eventSystems_.emplace_back(&system);
+}
+
+void UIRuntime::removeEventSystem(EventSystem& system) {
+    std::erase_if(eventSystems_, [&](const Weak<EventSystem>& w) { return !w.alive() || w.get() == &system; });
+}
+
+EventSystem* UIRuntime::currentEventSystem() {
+    for (auto it = eventSystems_.rbegin(); it != eventSystems_.rend(); ++it)
+        if (EventSystem* es = it->get(); es && es->isActiveAndEnabled()) return es;
+    return nullptr;
+}
+
+void UIRuntime::addLayoutController(Component& controller) {
+    removeLayoutController(controller);
+    layoutControllers_.emplace_back(&controller);
+}
+
+void UIRuntime::removeLayoutController(Component& controller) {
+    std::erase_if(layoutControllers_,
+                  [&](const Weak<Component>& w) { return !w.alive() || w.get() == &controller; });
+}
+
+void UIRuntime::runLayout() {
+    if (layingOut_) return;  // a controller that asks for a rebuild while one runs
+    layingOut_ = true;
+    std::vector<LayoutController*> controllers;
+    controllers.reserve(layoutControllers_.size());
+    for (auto& w : layoutControllers_)
+        if (auto* c = dynamic_cast<LayoutController*>(w.get())) controllers.push_back(c);
+    runLayoutPass(std::move(controllers));
+    layingOut_ = false;
+}
+
+void UIRuntime::deliverInput() {
+    std::vector<PointerInput> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        batch.swap(queue_);
+    }
+    if (batch.empty()) return;
+    runLayout();  // hits see the tree as it was built between frames
+    for (const PointerInput& in : batch) {
+        const bool held = isHeld(in.id);
+        const char* kind = in.kind == PointerInput::Kind::Down ? "down" : in.kind == PointerInput::Kind::Move ? "move" : "up";
+        if (held == (in.kind == PointerInput::Kind::Down)) {
+            Log::warning(std::string("Input: pointer ") + std::to_string(in.id) + (held ? " is already down" : " is not down") +
+                         "; its " + kind + " at " + describePoint(in.position) + " is ignored");
+            continue;
+        }
+        held_[in.id] = in.position;
+        EventSystem* es = currentEventSystem();
+        switch (in.kind) {
+            case PointerInput::Kind::Down:
+                if (es) es->pointerDown(in.id, in.position);
+                break;
+            case PointerInput::Kind::Move:
+                if (es) es->pointerMove(in.id, in.position);
+                break;
+            case PointerInput::Kind::Up:
+                if (es) es->pointerUp(in.id, in.position);
+                held_.erase(in.id);
+                break;
+        }
+    }
+}
+
+}  // namespace engine::ui_detail

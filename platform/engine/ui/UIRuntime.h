@@ -1,0 +1,75 @@
+#pragma once
+// The UI's share of the running engine: queued pointer input and the pointers held, the event systems,
+// the layout controllers, and the frame hooks that deliver input (input phase) and lay out the tree
+// (before input is delivered, and after lateUpdate). Made on first use for the running engine, dropped
+// when that engine ends. Internal to platform/engine/ui; main thread only, but the queue takes a lock.
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Geometry.h"
+
+namespace engine {
+class Component;
+class LayoutController;
+class Engine;
+class EventSystem;
+}  // namespace engine
+
+namespace engine::ui_detail {
+
+struct PointerInput {
+    enum class Kind { Down, Move, Up };
+    Kind kind;
+    int id;
+    Vector2 position;
+};
+
+// One layout pass over these controllers (see UIRuntime::runLayout); inactive ones are skipped.
+void runLayoutPass(std::vector<LayoutController*> controllers);
+
+class UIRuntime {
+public:
+    // The runtime of the running engine, made when needed; null when no engine runs.
+    static UIRuntime* get();
+    // The runtime if one was made for the running engine (no engine: null).
+    static UIRuntime* existing();
+
+    explicit UIRuntime(Engine& engine);
+    ~UIRuntime();
+    UIRuntime(const UIRuntime&) = delete;
+    UIRuntime& operator=(const UIRuntime&) = delete;
+
+    void queue(PointerInput input);
+    size_t pendingCount() const;
+    int heldCount() const { return static_cast<int>(held_.size()); }
+    bool isHeld(int id) const { return held_.count(id) != 0; }
+    std::optional<Vector2> heldPosition(int id) const;
+
+    void addEventSystem(EventSystem& system);
+    void removeEventSystem(EventSystem& system);
+    EventSystem* currentEventSystem();
+
+    void addLayoutController(Component& controller);
+    void removeLayoutController(Component& controller);
+    // Recomputes every active layout controller: inputs bottom-up, then sizes and places top-down,
+    // first horizontally, then vertically.
+    void runLayout();
+
+private:
+    void deliverInput();
+
+    Engine* engine_;
+    int inputHook_ = 0;
+    int lateHook_ = 0;
+    mutable std::mutex queueMutex_;
+    std::vector<PointerInput> queue_;
+    std::map<int, Vector2> held_;
+    std::vector<Weak<EventSystem>> eventSystems_;  // most recently enabled last
+    std::vector<Weak<Component>> layoutControllers_;
+    bool layingOut_ = false;
+};
+
+}  // namespace engine::ui_detail
