@@ -1,5 +1,6 @@
 #include "ads/orchestration/AdsHelper.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "sdk/core/JsonDecoder.h"
@@ -187,5 +189,40 @@ void AdsHelper::loadCfAdsPlacement() {
     }
     if (text.size() > 3) parserConfigAdsPlacement(text);
 }
+
+// ---- Used by the device facade ----
+
+void AdsHelper::configWithRegion(bool iSFromFir) {
+    SdkUtil::logd(std::string("ads helper configWithRegion fromFir=") + (iSFromFir ? "True" : "False") +
+                  " ad not init");
+}
+
+int32_t AdsHelper::isShowOpenAds(bool /*isShowFirst*/) { return 0; }
+
+bool AdsHelper::showFull(std::string placement, int, int, int, bool, bool, bool, AdCallBack, bool, bool) {
+    SdkUtil::logd("ads full " + placement + " helper showFull ad not init");
+    return false;
+}
+
+// ---- Used by the remote-configuration and attribution fronts ----
+
+namespace {
+
+std::atomic<bool>& regionOff() {
+    static std::atomic<bool> off{false};
+    return off;
+}
+
+const bool resetRegionAtShutdown = (engine::Engine::atShutdown([] { regionOff() = false; }), true);
+
+}  // namespace
+
+void AdsHelper::checkCampain() {}
+
+void AdsHelper::switchOffForRegion() {
+    if (!regionOff().exchange(true)) SdkUtil::logd("ads helper switched off for the region: every ad request is refused");
+}
+
+bool AdsHelper::isSwitchedOffForRegion() { return regionOff(); }
 
 }  // namespace mygame::sdk

@@ -12,8 +12,11 @@
 #include "ads/orchestration/AdCallBack.h"
 #include "ads/orchestration/AdCfPlacement.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace mygame::sdk {
+
+class AdsBase;
 
 class AdsHelper : public engine::Component {
 public:
@@ -54,6 +57,38 @@ public:
     // Reads the rules as the banner-list rebuild does first: the stored "cf_ads_placement", or when
     // that is empty the text resource "cfadsplacement"; parsed when longer than 3 characters.
     void loadCfAdsPlacement();
+
+    // ---- Used by the device facade (GameHelper) ----
+    // The orchestrator's show rules are not built yet. Until they are, these answer as a manager whose
+    // networks never started: no app-open ad, no interstitial shown, no low-floor line, no ad showing.
+    // Virtual so that a test can stand in a manager with answers of its own.
+    // Full-screen ads taken as on screen (the showing guard).
+    int32_t count4AdShowing = 0;
+    // The low-floor AdMob interstitial line; none here.
+    engine::Weak<AdsBase> adsAdmobMyLower;
+    // Applies the ad configuration of the current region; here it logs that nothing was applied.
+    virtual void configWithRegion(bool iSFromFir);
+    // The app-open gate: 0 (no app-open ad).
+    virtual int32_t isShowOpenAds(bool isShowFirst);
+    // Shows an interstitial under the interstitial rules: false (nothing shown; `cb` is not called).
+    virtual bool showFull(std::string placement, int level, int typeShowImg, int typeShowOnPlaying, bool isShowLoad,
+                          bool isHideBtClose, bool ischecknumover, AdCallBack cb, bool isCheckDeltaTime,
+                          bool isAllowShow2);
+    // ---- end of the device facade's members ----
+
+    // ---- Used by the remote-configuration and attribution fronts ----
+    // The configuration's ironSource logic switch (1 or more: on). The orchestrator that sets it on
+    // creation is not built yet; the attribution front lowers it to 0 for other media sources.
+    int32_t statusLogicIron = 0;
+    // Applies a configuration waiting for the media campaign. No campaign records exist before the
+    // remote ad-configuration parser is built, so there is nothing to apply and nothing happens.
+    virtual void checkCampain();
+    // The region switch: once switched off, the orchestrator refuses every ad request for the rest of
+    // the process. Recorded process-wide, so that a manager made later is off as well; the show and load
+    // rules read it once they are built.
+    static void switchOffForRegion();
+    static bool isSwitchedOffForRegion();
+    // ---- end of the remote-configuration and attribution fronts' members ----
 };
 
 }  // namespace mygame::sdk

@@ -110,7 +110,7 @@ std::string HostRuntime::advertisingId() {
         return advertisingId_;
     }
     advertisingId_ = newAdvertisingId();
-    engine::Log::debug("android host: new advertising id " + advertisingId_);
+    engine::Log::debug("android host: new advertising id " + advertisingId_.substr(0, 4) + "...");  // identifiers are never logged whole
     auto made = engine::Files::makeDirs(file.parent_path());
     auto written = made.ok() ? engine::Files::writeText(file, advertisingId_) : made;
     if (!written.ok()) engine::Log::warning("android host: cannot keep the advertising id: " + written.error());

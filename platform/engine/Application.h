@@ -1,0 +1,28 @@
+#pragma once
+// The app as the engine knows it: its package identifier, and opening a URL with whatever the device
+// has for it (a store page, a web page, another app's link). On a desktop nothing opens: every request
+// is kept, in order, and written to the debug log. Safe to call from any thread.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Application {
+public:
+    // The package identifier the app was built with.
+    static constexpr const char* kDefaultIdentifier = "loopstage.host";
+
+    static std::string identifier();
+    static void setIdentifier(std::string identifier);
+
+    // Asks the device to open `url`. An empty URL is refused with a warning line.
+    static void openURL(std::string_view url);
+    // The URLs asked for so far, oldest first.
+    static std::vector<std::string> openedURLs();
+
+    // Back to the start: the default identifier and no URLs (also done when an engine ends).
+    static void reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The little JSON the stand-ins need: writing their records as JSON lines, and reading the members of
+// one JSON object (the conversion payload of the attribution service, the remote values the host is
+// given) as texts, the way those services hand values over.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Result.h"
+
+namespace vendor::json {
+
+enum class Kind { Null, Bool, Number, String, Object, Array };
+
+struct Member {
+    std::string key;
+    Kind kind = Kind::Null;
+    // A string's text with its escapes resolved; any other value's JSON text as it was written.
+    std::string text;
+};
+
+// The members of the object `text` holds, in the order of the text (a repeated key keeps its first
+// place and takes the later value). Anything but one well-formed object, optionally surrounded by white
+// space, fails with a reason that names the byte offset. Nesting is limited to 256 levels.
+engine::Result<std::vector<Member>> readObject(std::string_view text);
+
+// `text` as a JSON string literal: quotes, backslashes and control characters escaped, other bytes
+// (UTF-8) as they are.
+std::string quote(std::string_view text);
+// A number in its shortest round-trip form; a non-finite one as null.
+std::string number(double value);
+
+}  // namespace vendor::json

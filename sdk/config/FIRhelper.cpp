@@ -1,0 +1,343 @@
+#include "sdk/config/FIRhelper.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "ads/orchestration/AdsHelper.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/vendor/analytics/Analytics.h"
+#include "platform/vendor/remoteconfig/RemoteConfig.h"
+#include "platform/vendor/services/ServiceApp.h"
+#include "sdk/core/GameHelper.h"
+#include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/PlayerPrefsBase.h"
+
+namespace mygame::sdk {
+
+namespace {
+
+constexpr float kValueDailyAdRevenew = 0.003f;
+constexpr int64_t kAdmobRevenewDivide = 1000000000;
+
+engine::Weak<FIRhelper>& firstInstance() {
+    static engine::Weak<FIRhelper> instance;
+    return instance;
+}
+
+// Process-wide: whether the start-up sequence (dependency check, initialisation, the one fetch) has
+// begun, and whether the services have been initialised.
+struct Process {
+    bool startupBegun = false;
+    bool servicesReady = false;
+};
+
+Process& process() {
+    static Process p;
+    return p;
+}
+
+// This Part's lines go straight to the engine's debug log, with no level gate.
+void info(std::string_view text) { engine::Log::debug(text); }
+
+bool ready() {
+    FIRhelper* fir = FIRhelper::Instance();
+    return fir && fir->statusInitFir == 1;
+}
+
+std::vector<vendor::analytics::Parameter> textParameters(const FirParams& params) {
+    std::vector<vendor::analytics::Parameter> out;
+    out.reserve(params.size());
+    for (const auto& [name, value] : params) out.emplace_back(name, value.text());
+    return out;
+}
+
+// One event to the analytics service: an absent or empty map without parameters.
+void send(std::string_view name, const std::optional<FirParams>& params) {
+    if (!params || params->empty()) vendor::analytics::Analytics::logEvent(name);
+    else vendor::analytics::Analytics::logEvent(name, textParameters(*params));
+}
+
+template <typename T>
+std::string shortest(T value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+const bool resetAtShutdown = (engine::Engine::atShutdown([] {
+                                  FIRhelper::isFetchConfig = 0;
+                                  FIRhelper::listWaitLog.clear();
+                                  FIRhelper::ValueDailyAdRevenew = kValueDailyAdRevenew;
+                                  FIRhelper::AdmobRevenewDivide = kAdmobRevenewDivide;
+                                  FIRhelper::isLogAdmobRevenueAppsFlyer = 1;
+                                  FIRhelper::isLogAdmobRevenueAppsFlyerinMe = 1;
+                                  FIRhelper::perPostAdVa = 100;
+                                  process() = Process{};
+                              }),
+                              true);
+
+}  // namespace
+
+FirValue::FirValue(double value) : text_(shortest(value)) {}
+FirValue::FirValue(float value) : text_(shortest(value)) {}
+
+engine::Event<> FIRhelper::CBGetconfig;
+int32_t FIRhelper::isFetchConfig = 0;
+std::vector<QueueLogFir> FIRhelper::listWaitLog;
+float FIRhelper::ValueDailyAdRevenew = kValueDailyAdRevenew;
+int64_t FIRhelper::AdmobRevenewDivide = kAdmobRevenewDivide;
+int32_t FIRhelper::isLogAdmobRevenueAppsFlyer = 1;
+int32_t FIRhelper::isLogAdmobRevenueAppsFlyerinMe = 1;
+int32_t FIRhelper::perPostAdVa = 100;
+
+FIRhelper* FIRhelper::Instance() { return firstInstance().get(); }
+
+void FIRhelper::awake() {
+    if (firstInstance()) return;  // a later front keeps out of the way
+    firstInstance() = engine::Weak<FIRhelper>(this);
+    isInstance_ = true;
+
+    PlayerPrefsBase& prefs = PlayerPrefsBase::Instance();
+    gcm_id = prefs.getString("get_gcm_id", "");
+    isLogAdmobRevenueAppsFlyer = prefs.getInt("is_log_admob_va2af", 1);
+    isLogAdmobRevenueAppsFlyerinMe = prefs.getInt("is_log_admob_va2af_me", 1);
+    const int32_t divide = prefs.getInt("ad_va_divide", static_cast<int32_t>(kAdmobRevenewDivide));
+    if (divide > 0) {
+        AdmobRevenewDivide = divide;
+    } else {
+        // A divisor of 0 or less would turn every revenue report into infinity or a negative value.
+        info("mysdk: fir stored ad_va_divide=" + std::to_string(divide) + " refused, kept " +
+             std::to_string(AdmobRevenewDivide));
+    }
+    engine::Analytics::customEvent("Login", {{"Login", "1"}});
+    // Pruning old promotion clicks belongs to the cross-promotion list, which is not built yet.
+    listWaitLog.clear();  // events logged before this front existed are dropped
+    // A front made after the services came up in this process takes over their state.
+    if (process().servicesReady) statusInitFir = 1;
+}
+
+void FIRhelper::start() {
+    if (!isInstance_) return;
+    if (process().startupBegun) {
+        // A later front of the same process: the one fetch has been made; only listen to messaging again.
+        if (process().servicesReady) {
+            if (auto messaging = vendor::messaging::Messaging::current()) {
+                tokenSubscription_ = messaging->subscribeTokenReceived([this](const auto& e) { OnTokenReceived(e); });
+                messageSubscription_ =
+                    messaging->subscribeMessageReceived([this](const auto& e) { OnMessageReceived(e); });
+            }
+        }
+        return;
+    }
+    process().startupBegun = true;
+
+    info("mysdk: fir Start 0");
+    invoke("checkand", 30.0, [this] { checkand(); });
+    invoke("checkCoty", 30.0, [this] { checkCoty(); });
+    checkUpdate();
+    statusInitFir = 0;
+    isFetchConfig = 0;
+    perPostAdVa = PlayerPrefsBase::Instance().getInt("mem_va_of_ad_postfir", 100);
+
+    engine::Weak<FIRhelper> self(this);
+    vendor::services::ServiceApp::checkAndFixDependenciesAsync().continueWithOnMainThread(
+        [self](const vendor::Task<vendor::services::DependencyStatus>& task) {
+            if (FIRhelper* fir = self.get())
+                fir->onDependencies(static_cast<int>(task.result().value_or(vendor::services::DependencyStatus::UnavailableOther)));
+        });
+}
+
+void FIRhelper::onDependencies(int status) {
+    const auto dependency = static_cast<vendor::services::DependencyStatus>(status);
+    if (dependency != vendor::services::DependencyStatus::Available) {
+        info(std::string("mysdk: fir Could not resolve all Firebase dependencies: ") + vendor::services::toString(dependency));
+        return;
+    }
+    vendor::services::ServiceApp::defaultInstance();
+    InitializeFirebase();
+}
+
+void FIRhelper::InitializeFirebase() {
+    info("mysdk: fir InitializeFirebase");
+    statusInitFir = 1;
+    process().servicesReady = true;
+
+    if (auto messaging = vendor::messaging::Messaging::current()) {
+        // Subscribed before registration is enabled, so that a token raised at once is not missed.
+        tokenSubscription_ = messaging->subscribeTokenReceived([this](const auto& e) { OnTokenReceived(e); });
+        messageSubscription_ = messaging->subscribeMessageReceived([this](const auto& e) { OnMessageReceived(e); });
+        messaging->setTokenRegistrationOnInitEnabled(true);
+    }
+
+    if (auto remote = vendor::remoteconfig::RemoteConfig::defaultInstance()) {
+        engine::Weak<FIRhelper> self(this);
+        remote->fetchAsync(0).continueWithOnMainThread([self](const vendor::Task<vendor::Done>& task) {
+            FIRhelper* fir = self.get();
+            if (!fir) return;
+            if (task.isCompleted()) fir->fetchRemote();
+            else info("mysdk: fir FetchAsync Retrieval hasn't finished");
+        });
+    }
+
+    vendor::analytics::Analytics::logEvent(vendor::analytics::kEventLogin);
+    sendQueued();
+}
+
+void FIRhelper::sendQueued() {
+    // Sent in arrival order; the engine's analytics had each event when it was logged.
+    std::vector<QueueLogFir> queued = std::move(listWaitLog);
+    listWaitLog.clear();
+    for (const auto& item : queued) send(item.nameevent, item.memdic);
+}
+
+void FIRhelper::fetchRemote() {
+    info("mysdk: fir fetchRemote");
+    auto remote = vendor::remoteconfig::RemoteConfig::defaultInstance();
+    const auto status = remote ? remote->info().lastFetchStatus : vendor::remoteconfig::LastFetchStatus::Failure;
+    if (status != vendor::remoteconfig::LastFetchStatus::Success) {
+        info(std::string("mysdk: fir FetchAsync was unsuccessful LastFetchStatus:") + vendor::remoteconfig::toString(status));
+        return;
+    }
+    engine::Weak<FIRhelper> self(this);
+    auto activation = remote->activateAsync();
+    info("mysdk: fir fetchRemote1");
+    activation.continueWithOnMainThread([self](const vendor::Task<bool>& task) {
+        FIRhelper* fir = self.get();
+        if (!fir) return;
+        if (!task.isCompleted()) {
+            info("mysdk: fir activation did not complete");
+            return;
+        }
+        info("mysdk: fir Remote data loaded and ready for use");
+        fir->parserConfig();
+        if (!CBGetconfig.empty()) CBGetconfig.raise();
+        auto service = vendor::remoteconfig::RemoteConfig::defaultInstance();
+        const auto status = service ? service->info().lastFetchStatus : vendor::remoteconfig::LastFetchStatus::Failure;
+        info(std::string("mysdk: fir fetchRemote 2=") + vendor::remoteconfig::toString(status));
+    });
+}
+
+void FIRhelper::parserConfig() {
+    info("mysdk: fir parserConfig0");
+    isFetchConfig = 1;
+    // The ad-configuration sections, the flat settings and the promotion, update and more-games lists
+    // are read by the remote parsers, which are not built yet: until then no value is applied here, and
+    // the configuration stored by the last parse stays in force.
+    info("mysdk: fir parserConfig1");
+}
+
+void FIRhelper::checkUpdate() {
+    // The update prompt's settings come from the flat remote settings, not built yet: no prompt.
+}
+
+void FIRhelper::onDestroy() {
+    if (!isInstance_) return;
+    tokenSubscription_.unsubscribe();
+    messageSubscription_.unsubscribe();
+}
+
+void FIRhelper::checkand() {}
+
+void FIRhelper::checkcounty() { invoke("checkCoty", 30.0, [this] { checkCoty(); }); }
+
+void FIRhelper::checkCoty() {
+    GameHelper* device = GameHelper::Instance();
+    if (!device || device->countryCode != "cn") return;
+    info("mysdk: fir checkCoty country=cn: ads off");
+    AdsHelper::switchOffForRegion();
+}
+
+// ---- Analytics ----
+
+void FIRhelper::logEvent(std::string_view name) {
+    if (ready()) {
+        vendor::analytics::Analytics::logEvent(name);
+    } else {
+        listWaitLog.push_back(QueueLogFir{std::string(name), std::nullopt});
+        info("mysdk: fir memlog=" + std::string(name));
+    }
+    engine::Analytics::customEvent(name);
+}
+
+void FIRhelper::logEvent(std::string_view name, std::optional<FirParams> dicParams) {
+    engine::AnalyticsParams engineParams;
+    if (dicParams)
+        for (const auto& [key, value] : *dicParams) engineParams[key] = value.text();
+    if (ready()) send(name, dicParams);
+    else listWaitLog.push_back(QueueLogFir{std::string(name), std::move(dicParams)});
+    engine::Analytics::customEvent(name, engineParams);
+}
+
+void FIRhelper::setUserProperty(std::string_view name, std::string_view property) {
+    if (ready()) vendor::analytics::Analytics::setUserProperty(name, property);
+}
+
+// ---- Remote values ----
+
+namespace {
+
+std::optional<vendor::remoteconfig::ConfigValue> activeValue(std::string_view key) {
+    if (FIRhelper::isFetchConfig != 1) return std::nullopt;
+    auto remote = vendor::remoteconfig::RemoteConfig::defaultInstance();
+    if (!remote) return std::nullopt;
+    auto value = remote->getValue(key);
+    if (value.stringValue().empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string FIRhelper::FirConfigGet(std::string_view key, std::string_view vdef) {
+    auto value = activeValue(key);
+    return value ? value->stringValue() : std::string(vdef);
+}
+
+int64_t FIRhelper::FirConfigGet(std::string_view key, int64_t vdef) {
+    auto value = activeValue(key);
+    if (!value) return vdef;
+    try {
+        return value->longValue();
+    } catch (const std::exception& e) {
+        info("mysdk: fir FirConfigGet " + std::string(key) + " ex=" + e.what());
+        return vdef;
+    }
+}
+
+double FIRhelper::FirConfigGet(std::string_view key, double vdef) {
+    auto value = activeValue(key);
+    if (!value) return vdef;
+    try {
+        return value->doubleValue();
+    } catch (const std::exception& e) {
+        info("mysdk: fir FirConfigGet " + std::string(key) + " ex=" + e.what());
+        return vdef;
+    }
+}
+
+// ---- Cloud messaging ----
+// Both callbacks arrive on the messaging service's thread: they only capture what they were given and
+// hand it to the main thread. What the main thread then does with a token or a message belongs to the
+// cloud-messaging handling, which is not built yet: for now the hand-over ends there.
+
+void FIRhelper::OnTokenReceived(const vendor::messaging::TokenReceivedEventArgs& token) {
+    try {
+        MainThreadDispatcher::Instance().Enqueue([token = token.token] { (void)token; });
+    } catch (const MainThreadQueueMissing&) {
+        engine::Log::warning("mysdk: fir token dropped: no MainThreadDispatcher in the scene");
+    }
+}
+
+void FIRhelper::OnMessageReceived(const vendor::messaging::MessageReceivedEventArgs& e) {
+    try {
+        MainThreadDispatcher::Instance().Enqueue([message = e.message] { (void)message; });
+    } catch (const MainThreadQueueMissing&) {
+        engine::Log::warning("mysdk: fir message dropped: no MainThreadDispatcher in the scene");
+    }
+}
+
+}  // namespace mygame::sdk

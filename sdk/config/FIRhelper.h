@@ -1,0 +1,132 @@
+#pragma once
+// The remote-configuration and analytics front: starts the services (remote configuration, analytics,
+// cloud messaging) once per process, fetches and activates the remote values once and hands them to the
+// parser, and is the single analytics entry point of the system. Events logged before the services are
+// ready wait in a queue and are sent in order when they become ready.
+//
+// Placed once in the first scene and reached through Instance(). Everything runs on the main thread; the
+// services' completions arrive there in a later frame, and the messaging callbacks, raised on the
+// messaging service's own thread, are handed over through MainThreadDispatcher.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/vendor/messaging/Messaging.h"
+
+namespace mygame::sdk {
+
+// An analytics parameter value. It reaches the analytics service as its text form: integers in decimal,
+// floating-point numbers in their shortest round-trip form, booleans as "true" or "false".
+class FirValue {
+public:
+    FirValue(std::string text) : text_(std::move(text)) {}
+    FirValue(std::string_view text) : text_(text) {}
+    FirValue(const char* text) : text_(text ? text : "") {}
+    FirValue(int32_t value) : text_(std::to_string(value)) {}
+    FirValue(int64_t value) : text_(std::to_string(value)) {}
+    FirValue(double value);
+    FirValue(float value);
+    FirValue(bool value) : text_(value ? "true" : "false") {}
+
+    const std::string& text() const { return text_; }
+    bool operator==(const FirValue&) const = default;
+
+private:
+    std::string text_;
+};
+
+// Parameters of an event, in the order they are sent.
+using FirParams = std::vector<std::pair<std::string, FirValue>>;
+
+// One event waiting for the services.
+struct QueueLogFir {
+    std::string nameevent;
+    std::optional<FirParams> memdic;  // absent: logged without parameters
+};
+
+class FIRhelper : public engine::Component {
+public:
+    // The first live front; null when there is none.
+    static FIRhelper* Instance();
+
+    // Raised after each parse of the remote values.
+    static engine::Event<> CBGetconfig;
+
+    // ---- Process-wide state (reset when the process, here the engine, ends) ----
+    static int32_t isFetchConfig;                  // 1 once the parser has started
+    static std::vector<QueueLogFir> listWaitLog;   // events waiting for the services, in arrival order
+    static float ValueDailyAdRevenew;              // 0.003
+    static int64_t AdmobRevenewDivide;             // stored "ad_va_divide", default 1000000000
+    static int32_t isLogAdmobRevenueAppsFlyer;     // stored "is_log_admob_va2af", default 1
+    static int32_t isLogAdmobRevenueAppsFlyerinMe; // stored "is_log_admob_va2af_me", default 1
+    static int32_t perPostAdVa;                    // stored "mem_va_of_ad_postfir", default 100
+
+    // 0 until the services are initialised, then 1 for the rest of the process.
+    int32_t statusInitFir = 0;
+    int32_t idxOther = 0;
+    std::string playerName;
+    // The cloud-messaging token, from the stored "get_gcm_id".
+    std::string gcm_id;
+    int64_t tMemPromo4Native = -1;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    // Start-up steps, run by the component itself.
+    void InitializeFirebase();
+    void fetchRemote();
+    // Does nothing.
+    void checkand();
+    // Schedules the region check 30 s later.
+    void checkcounty();
+    // The region check: with the device country "cn" the ad orchestrator is switched off for the rest of
+    // the process (every ad request refused).
+    void checkCoty();
+    // Turns the activated remote values into the ad configuration and the stored settings.
+    void parserConfig();
+    // Evaluates the stored update-prompt settings.
+    void checkUpdate();
+
+    // ---- Analytics ----
+    static void logEvent(std::string_view name);
+    // An absent or empty map sends the event without parameters.
+    static void logEvent(std::string_view name, std::optional<FirParams> dicParams);
+    // Dropped unless the services are ready.
+    static void setUserProperty(std::string_view name, std::string_view property);
+
+    // ---- Remote values ----
+    // The active remote value of `key`, or `vdef` when the parser has not started, the remote
+    // configuration is missing or the value's text is empty. The number forms also answer `vdef`, with a
+    // log line, for a text that is not a number.
+    static std::string FirConfigGet(std::string_view key, std::string_view vdef);
+    static std::string FirConfigGet(std::string_view key, const char* vdef) { return FirConfigGet(key, std::string_view(vdef)); }
+    static int64_t FirConfigGet(std::string_view key, int64_t vdef);
+    static int64_t FirConfigGet(std::string_view key, int32_t vdef) { return FirConfigGet(key, int64_t{vdef}); }
+    static double FirConfigGet(std::string_view key, double vdef);
+
+    // ---- Cloud messaging (called on the messaging service's thread) ----
+    void OnTokenReceived(const vendor::messaging::TokenReceivedEventArgs& token);
+    void OnMessageReceived(const vendor::messaging::MessageReceivedEventArgs& e);
+
+private:
+    void onDependencies(int status);
+    void sendQueued();
+
+    bool isInstance_ = false;
+    vendor::messaging::Messaging::TokenEvent::Subscription tokenSubscription_;
+    vendor::messaging::Messaging::MessageEvent::Subscription messageSubscription_;
+};
+
+// The empty analytics helper class.
+class AnaLyticHelper {
+public:
+    AnaLyticHelper() = default;
+};
+
+}  // namespace mygame::sdk

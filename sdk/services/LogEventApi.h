@@ -1,0 +1,47 @@
+#pragma once
+// The backend event logger: builds the maker's backend events (small JSON bodies) and hands them to the
+// backend. No backend client exists in this build yet, so nothing is posted and nothing is queued: an
+// event is built, written to the SDK's debug log where its operation says so, and dropped with a line
+// saying so. Main thread only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sdk/services/MyEventLog.h"
+
+namespace mygame::sdk {
+
+class LogEventApi {
+public:
+    // The process-wide logger, made on the first call; never fails.
+    static LogEventApi& Instance();
+
+    // Sent as the platform of every event.
+    const std::string platform = "ANDROID";
+
+    // Sends one event with its JSON body (`isFoceLog` changes nothing). Without a backend client the
+    // event is dropped with the debug line "LogEvent <event> dropped: no backend client".
+    void LogEvent(MyEventLog eventLog, std::string_view jsonData, bool isFoceLog);
+
+    // A resource-flow event: "source" when a balance grows, "sink" when it shrinks. Writes
+    // "logresource:=" + the body to the SDK's debug log and sends it without forcing.
+    void logResource(int32_t lv, std::string_view flowtype, std::string_view itemtype, int32_t itemid,
+                     std::string_view currency, int32_t amount, int32_t vaB, int32_t vaA, std::string_view des);
+
+    // The body of a resource-flow event:
+    // {"level":1,"flowType":"source","itemType":"gold","itemId":1,"currency":"gold","amount":5,
+    //  "valueBefore":10,"valueAfter":15,"dictionaryDetail":"..."}
+    // Texts are escaped as JSON strings, so a quote or a backslash in a description cannot break the body.
+    static std::string resourceBody(int32_t lv, std::string_view flowtype, std::string_view itemtype, int32_t itemid,
+                                    std::string_view currency, int32_t amount, int32_t vaB, int32_t vaA,
+                                    std::string_view des);
+
+private:
+    LogEventApi() = default;
+};
+
+// `text` as the inside of a JSON string: quote, backslash and control characters escaped; other bytes
+// (UTF-8 included) as they are.
+std::string jsonEscape(std::string_view text);
+
+}  // namespace mygame::sdk
