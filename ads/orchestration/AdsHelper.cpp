@@ -15,10 +15,14 @@
 #include "sdk/core/JsonDecoder.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SdkUtil.h"
+#include "sdk/core/TextParse.h"
 
 namespace mygame::sdk {
 
 namespace {
+
+using mygame::sdk::text::parseInt32;
+using mygame::sdk::text::split;
 
 engine::Weak<AdsHelper>& firstInstance() {
     static engine::Weak<AdsHelper> instance;
@@ -30,22 +34,6 @@ class RulesError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// A decimal integer with an optional sign and surrounding white space, within 32 bits.
-std::optional<int32_t> parseInt32(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 // Nearest integer, halves to the even neighbour.
 double roundHalfEven(double x) {

@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "sdk/core/JsonValue.h"
+#include "sdk/core/TextParse.h"
 
 namespace mygame::sdk::configtext {
 
-// `text` cut at every `separator`; empty pieces are kept (a text "" gives one empty piece).
-std::vector<std::string_view> split(std::string_view text, char separator);
-// The same with the empty pieces dropped.
-std::vector<std::string_view> splitDropEmpty(std::string_view text, char separator);
-
-// A decimal 32-bit integer: surrounding white space and one leading sign allowed, nothing else.
-// nullopt for anything else, also for a value outside the 32-bit range.
-std::optional<int32_t> parseInt32(std::string_view text);
+// Splitting and integer reading are the SDK's shared text helpers.
+using text::parseInt32;
+using text::split;
+using text::splitDropEmpty;
 
 // Appends to `keys` every comma-separated item of `items` that reads as an integer; empty items and
 // items that do not read are skipped one by one.

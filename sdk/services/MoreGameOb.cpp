@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "sdk/core/SdkUtil.h"
+#include "sdk/core/TextParse.h"
 
 namespace {
+
+using mygame::sdk::text::parseInt32;
+using mygame::sdk::text::split;
 
 // The escapes that keep a value inside its part and its list item.
 bool isEscapeAt(std::string_view text, size_t at) {
@@ -48,22 +52,6 @@ std::string unescapeValue(std::string_view value) {
         }
     }
     return out;
-}
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// A decimal integer with an optional sign and surrounding white space, within 32 bits.
-std::optional<int32_t> parseInt32(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 std::vector<std::string_view> splitParts(std::string_view text) {
