@@ -10,13 +10,23 @@
 #include <string_view>
 
 #include "app/FirstScene.h"
+#include "app/StageDemo.h"
+#include "app/content/GameContent.h"
 #include "platform/android/JavaRuntime.h"
 #include "platform/android/host/HostRuntime.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/HostLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/vendor/analytics/Analytics.h"
+#include "platform/vendor/attribution/Attribution.h"
+#include "platform/vendor/common/JsonText.h"
+#include "platform/vendor/messaging/Messaging.h"
+#include "platform/vendor/remoteconfig/RemoteConfig.h"
+#include "platform/vendor/services/ServiceApp.h"
 
 namespace {
 
@@ -32,6 +42,19 @@ constexpr const char* kUsage =
     "  --data-dir DIR     persistent data folder: settings and files the game keeps\n"
     "                     (default: $XDG_DATA_HOME/loopstage, else ~/.local/share/loopstage)\n"
     "  --log-level LEVEL  debug, warning or error: the least severe log line shown (default warning)\n"
+    // ---- Stage recording and demo (app/StageDemo.cpp) ----
+    "  --demo stage       a scripted finger drags sounds onto the stage, then mutes, solos and swaps\n"
+    "  --phase N          the phase the stage opens: 1 normal, 2 horror (default 1)\n"
+    "  --wav FILE         write the rendered mix of the run (16-bit stereo, 48 kHz)\n"
+    "  --screenshot FILE  write a PNG of the screen at the end of the run\n"
+    // ---- end of the stage options ----
+    "  --remote-config PATH\n"
+    "                     the remote-configuration values the server answers with: a JSON object of\n"
+    "                     key -> value, or a folder of <key>.json files (default: remote_config.json\n"
+    "                     in the data folder; without it the server answers with no values)\n"
+    "  --conversion-data FILE\n"
+    "                     the attribution conversion payload (a JSON object) of this install (default:\n"
+    "                     attribution_conversion.json in the data folder; without it none arrives)\n"
     "  --help             show this help and exit\n"
     "\n"
     "The log goes to standard error; one summary line goes to standard output at the end.\n";
@@ -41,6 +64,9 @@ struct Options {
     bool fast = false;
     std::filesystem::path dataDir;
     engine::LogLevel logLevel = engine::LogLevel::Warning;
+    std::filesystem::path remoteConfig;    // empty: the default file, which may be absent
+    std::filesystem::path conversionData;  // likewise
+    app::StageRunOptions stage;            // --demo, --phase, --wav, --screenshot (app/StageDemo.h)
 };
 
 std::filesystem::path defaultDataDir() {
@@ -83,6 +109,26 @@ Options parse(int argc, char** argv) {
             const std::string text = value(arg);
             if (!engine::parseLogLevel(text, o.logLevel))
                 badArgument("--log-level: '" + text + "' is not one of debug, warning, error");
+        } else if (arg == "--remote-config" || arg == "--conversion-data") {
+            const std::string text = value(arg);
+            if (text.empty()) badArgument(std::string(arg) + ": the path is empty");
+            std::error_code ec;
+            if (!std::filesystem::exists(text, ec)) badArgument(std::string(arg) + ": '" + text + "' does not exist");
+            (arg == "--remote-config" ? o.remoteConfig : o.conversionData) = text;
+        // ---- Stage recording and demo (app/StageDemo.cpp) ----
+        } else if (arg == "--demo") {
+            const std::string text = value(arg);
+            if (text != "stage") badArgument("--demo: '" + text + "' is not a demo (there is: stage)");
+            o.stage.demo = text;
+        } else if (arg == "--phase") {
+            const std::string text = value(arg);
+            if (text != "1" && text != "2") badArgument("--phase: '" + text + "' is not a phase (1 or 2)");
+            o.stage.phase = text[0] - '0';
+        } else if (arg == "--wav" || arg == "--screenshot") {
+            const std::string text = value(arg);
+            if (text.empty()) badArgument(std::string(arg) + ": the file name is empty");
+            (arg == "--wav" ? o.stage.wav : o.stage.screenshot) = text;
+        // ---- end of the stage options ----
         } else {
             badArgument("unknown argument '" + std::string(arg) + "'");
         }
@@ -119,6 +165,76 @@ android::host::HostConfig hostConfigFromLocale() {
     return config;
 }
 
+// ---- Vendor services ----
+// The stand-ins of the vendor SDKs as this desktop "device" has them: the services' dependencies are
+// present, the remote-configuration server answers with the values of --remote-config (none when the
+// file is absent), analytics and attribution records are appended to JSON-lines files in the data folder,
+// and the attribution service holds the conversion payload of --conversion-data, if any. Messaging gets
+// no token: a desktop is not registered for cloud messages.
+struct VendorServices {
+    std::shared_ptr<vendor::services::ServiceApp> app = std::make_shared<vendor::services::ServiceApp>();
+    std::shared_ptr<vendor::remoteconfig::RemoteConfig> remote = std::make_shared<vendor::remoteconfig::RemoteConfig>();
+    std::shared_ptr<vendor::analytics::Analytics> analytics = std::make_shared<vendor::analytics::Analytics>();
+    std::shared_ptr<vendor::messaging::Messaging> messaging = std::make_shared<vendor::messaging::Messaging>();
+    std::shared_ptr<vendor::attribution::Attribution> attribution = std::make_shared<vendor::attribution::Attribution>();
+    vendor::services::ServiceApp::Installation appInstalled;
+    vendor::remoteconfig::RemoteConfig::Installation remoteInstalled;
+    vendor::analytics::Analytics::Installation analyticsInstalled;
+    vendor::messaging::Messaging::Installation messagingInstalled;
+    vendor::attribution::Attribution::Installation attributionInstalled;
+};
+
+std::unique_ptr<VendorServices> installVendorServices(const Options& options) {
+    auto v = std::make_unique<VendorServices>();
+    v->app->setDependencyStatus(vendor::services::DependencyStatus::Available);
+
+    const std::filesystem::path remoteFile =
+        options.remoteConfig.empty() ? options.dataDir / "remote_config.json" : options.remoteConfig;
+    if (!options.remoteConfig.empty() || engine::Files::exists(remoteFile)) {
+        if (auto served = v->remote->serveFromPath(remoteFile); !served) {
+            engine::Log::warning("loopstage: remote configuration unreadable, fetches will fail: " + served.error());
+            v->remote->serveFailure();
+        }
+    } else {
+        v->remote->serve({});  // no values: a valid answer of the server
+    }
+
+    v->analytics->writeTo(options.dataDir / "analytics.jsonl");
+    v->attribution->writeTo(options.dataDir / "attribution.jsonl");
+    const std::filesystem::path conversionFile =
+        options.conversionData.empty() ? options.dataDir / "attribution_conversion.json" : options.conversionData;
+    if (engine::Files::exists(conversionFile)) {
+        if (auto text = engine::Files::readText(conversionFile)) v->attribution->deliverConversionData(*text);
+        else engine::Log::warning("loopstage: conversion data unreadable: " + text.error());
+    }
+
+    v->appInstalled = vendor::services::ServiceApp::install(v->app);
+    v->remoteInstalled = vendor::remoteconfig::RemoteConfig::install(v->remote);
+    v->analyticsInstalled = vendor::analytics::Analytics::install(v->analytics);
+    v->messagingInstalled = vendor::messaging::Messaging::install(v->messaging);
+    v->attributionInstalled = vendor::attribution::Attribution::install(v->attribution);
+    return v;
+}
+
+// The engine's own analytics call goes to the same file as the analytics service's records, marked as
+// the engine's.
+void writeEngineAnalytics(engine::Engine& eng, const std::filesystem::path& file) {
+    engine::Analytics::setSink([&eng, file](std::string_view name, const engine::AnalyticsParams& params) {
+        std::string line = "{\"time\":" + std::to_string(eng.clock().utcMillis()) +
+                           ",\"type\":\"engine_event\",\"name\":" + vendor::json::quote(name) + ",\"params\":{";
+        bool first = true;
+        for (const auto& [key, value] : params) {
+            if (!first) line += ',';
+            first = false;
+            line += vendor::json::quote(key) + ':' + vendor::json::quote(value);
+        }
+        line += "}}";
+        if (auto written = engine::Files::appendLine(file, line); !written)
+            engine::Log::warning("loopstage: cannot write " + file.string() + ": " + written.error());
+    });
+}
+// ---- end of the vendor services ----
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,16 +257,26 @@ int main(int argc, char** argv) {
         // The host app's Java side: the simulated plugin classes the SDK calls by name.
         auto javaHost = android::host::HostRuntime::create(hostConfigFromLocale());
         auto javaInstallation = android::JavaRuntime::install(javaHost);
+        auto vendors = installVendorServices(options);
+        writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");
+        app::setOpeningPhase(options.stage.phase);  // stage: the phase the first scene opens
         app::registerScenes(*eng);
         if (!eng->loadScene(0)) return 1;
+        // ---- Stage recording and demo (app/StageDemo.cpp) ----
+        app::StageSession stageSession(options.stage);
+        if (!stageSession.begin(*eng)) return 1;
+        // ---- end of the stage recording ----
 
         const auto stats = engine::HostLoop::run(*eng, options.seconds, options.fast, &fastClock);
+        const bool recorded = stageSession.end();
         javaHost->waitIdle();  // the plugin's thread may still be sending native messages to the engine
         eng.reset();
+        vendors.reset();
         javaInstallation.uninstall();
-        std::printf("loopstage: frames=%lld simulated=%.3fs wall=%.3fs data=%s\n", static_cast<long long>(stats.frames),
-                    stats.simulatedSeconds, stats.wallSeconds, options.dataDir.string().c_str());
-        return 0;
+        std::printf("loopstage: frames=%lld simulated=%.3fs wall=%.3fs data=%s%s\n", static_cast<long long>(stats.frames),
+                    stats.simulatedSeconds, stats.wallSeconds, options.dataDir.string().c_str(),
+                    stageSession.summary().c_str());
+        return recorded ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "loopstage: %s\n", e.what());
         return 1;

@@ -1,0 +1,51 @@
+#pragma once
+// The game's content: the phases and their sounds (synthesised at 120 beats per minute, loops of one or
+// two bars), the characters that wear the sounds' skins, the interface sounds and the home music, and
+// the scene content that puts the in-game stage into the first scene.
+//
+// The content is made once per process, the same on every run, and shared: clips, sprites and
+// character data are immutable.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/AudioContainerSO.h"
+#include "game/QuilbetSO.h"
+#include "game/StageScene.h"
+
+namespace app {
+
+// The kind of part a sound plays in a mix.
+enum class SoundCategory { Beats, Bass, Melody, Effects, Voices };
+
+struct GameContent {
+    // The phases in home-screen order: the NORMAL one first (id 1), then the HORROR one (id 2).
+    std::vector<QuilbetSOPtr> phases;
+    // The category of every sound, by sound id.
+    std::vector<std::pair<int, SoundCategory>> categories;
+    std::array<StageCharacter, kThemeCount> characters;
+    std::array<engine::SpritePtr, kThemeCount> skillBackgrounds;
+    AudioContainerSO commonSound;  // "click"
+    AudioContainerSO musics;       // "noel"
+
+    // The content, made on first use.
+    static const GameContent& get();
+    static GameContent make();
+
+    const QuilbetSO* phase(int id) const;
+    SoundCategory category(int soundId) const;
+    StageScene::Options stageOptions(int slotCount = 8) const;
+};
+
+// Scene content of the first scene: the in-game stage with `slotCount` slots, its loop clock started (in
+// place of the game root's start-up, which is not built yet) and the phase `phaseId` opened (the first
+// phase when there is no such phase).
+StageScene::Stage addGameContent(int phaseId = 1, int slotCount = 8);
+
+// The phase the first scene opens (1 unless the host sets another before loading it).
+int openingPhase();
+void setOpeningPhase(int phaseId);
+// The stage the last addGameContent made, while its scene lives; null before.
+const StageScene::Stage* sceneStage();
+
+}  // namespace app
