@@ -64,6 +64,12 @@ public:
     T* getComponent() const;
     template <typename T>
     std::vector<T*> getComponents() const;
+    // Calls fn(T&) for each live component of type T on this object, without building a list.
+    template <typename T, typename Fn>
+    void forEachComponent(Fn&& fn) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
+    }
     // Searches this object, then its descendants depth first. Without includeInactive only active objects
     // are searched, so an inactive object finds nothing, not even on itself.
     template <typename T>

@@ -22,29 +22,32 @@ template <typename Fn>
 void forGroups(const GameObject& object, Fn&& fn) {
     for (const GameObject* g = &object; g; g = g->parent()) {
         bool stop = false;
-        for (CanvasGroup* group : g->getComponents<CanvasGroup>()) {
-            if (!group->isActiveAndEnabled()) continue;
-            fn(*group);
-            stop = stop || group->ignoreParentGroups();
-        }
+        g->forEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+            if (!group.isActiveAndEnabled()) return;
+            fn(group);
+            stop = stop || group.ignoreParentGroups();
+        });
         if (stop) return;
     }
 }
 }  // namespace
 
 float CanvasGroup::effectiveAlpha(const GameObject& object) {
+    if (live_ == 0) return 1.0f;
     float a = 1.0f;
     forGroups(object, [&](const CanvasGroup& g) { a *= g.alpha(); });
     return a;
 }
 
 bool CanvasGroup::allowsInteraction(const GameObject& object) {
+    if (live_ == 0) return true;
     bool ok = true;
     forGroups(object, [&](const CanvasGroup& g) { ok = ok && g.interactable(); });
     return ok;
 }
 
 bool CanvasGroup::allowsRaycasts(const GameObject& object) {
+    if (live_ == 0) return true;
     bool ok = true;
     forGroups(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts(); });
     return ok;

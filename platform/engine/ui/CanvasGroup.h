@@ -7,6 +7,9 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { ++live_; }
+    ~CanvasGroup() override { --live_; }
+
     float alpha() const { return alpha_; }
     // Clamped to 0..1; a value that is not finite is refused with a log line.
     void setAlpha(float alpha);
@@ -25,6 +28,9 @@ public:
     static bool allowsRaycasts(const GameObject& object);
 
 private:
+    // Groups that exist: with none, the combined values are the defaults and no object is walked (the
+    // buttons of a screen ask every frame).
+    static inline int live_ = 0;
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
