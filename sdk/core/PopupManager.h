@@ -17,11 +17,7 @@
 
 namespace GamePlugins {
 
-// A popup prefab together with the popup type its root carries.
-struct PopupTemplate {
-    std::type_index type;
-    std::shared_ptr<const engine::Prefab> prefab;
-};
+using PopupTemplate = UITemplate;
 
 class PopupManager : public engine::Component {
 public:
@@ -103,41 +99,22 @@ bool PopupManager::CheckStack() {
 
 template <typename T>
 T* PopupManager::LoadResource(std::string_view path) {
-    engine::GameObject* root = uistack::loadRoot(path);
-    if (!root) return nullptr;
-    if (T* found = root->getComponent<T>()) return found;
-    engine::Log::error("mysdk: the resource " + std::string(path) + " carries no " + typeid(T).name());
-    engine::destroy(*root);
-    return nullptr;
+    return uistack::loadResource<T>(path);
 }
 
 template <typename T>
 T* PopupManager::Contains(const std::vector<engine::Weak<BasePopup>>& list) {
-    for (const auto& e : list)
-        if (auto* t = dynamic_cast<T*>(e.get())) return t;
-    return nullptr;
+    return uistack::firstOfType<T>(list);
 }
 
 template <typename T>
 std::shared_ptr<const engine::Prefab> PopupManager::CheckInstanceScreenPrebab() const {
-    for (const auto& t : popupTemplates)
-        if (t.type == std::type_index(typeid(T)) && t.prefab) return t.prefab;
-    return nullptr;
+    return uistack::templateFor<T>(popupTemplates);
 }
 
 template <typename T>
 T* PopupManager::CreateNewInstance() {
-    auto prefab = CheckInstanceScreenPrebab<T>();
-    if (!prefab) {
-        engine::Log::warning(std::string("mysdk: popup no template for ") + typeid(T).name());
-        return nullptr;
-    }
-    engine::GameObject* made = engine::Resources::instantiate(prefab, parent.get());
-    if (!made) return nullptr;
-    if (T* popup = made->getComponent<T>()) return popup;
-    engine::Log::error("mysdk: popup template " + prefab->path + " carries no " + typeid(T).name());
-    engine::destroy(*made);
-    return nullptr;
+    return uistack::instantiate<T>(popupTemplates, parent.get(), "mysdk: popup ");
 }
 
 }  // namespace GamePlugins

@@ -16,11 +16,7 @@
 
 namespace GamePlugins {
 
-// A screen prefab together with the screen type its root carries.
-struct ScreenTemplate {
-    std::type_index type;
-    std::shared_ptr<const engine::Prefab> prefab;
-};
+using ScreenTemplate = UITemplate;
 
 class ScreenManager : public engine::Component {
 public:
@@ -99,41 +95,22 @@ bool ScreenManager::CheckStack() {
 
 template <typename T>
 T* ScreenManager::LoadResource(std::string_view path) {
-    engine::GameObject* root = uistack::loadRoot(path);
-    if (!root) return nullptr;
-    if (T* found = root->getComponent<T>()) return found;
-    engine::Log::error("mysdk: the resource " + std::string(path) + " carries no " + typeid(T).name());
-    engine::destroy(*root);
-    return nullptr;
+    return uistack::loadResource<T>(path);
 }
 
 template <typename T>
 T* ScreenManager::Contains(const std::vector<engine::Weak<BaseScreen>>& list) {
-    for (const auto& e : list)
-        if (auto* t = dynamic_cast<T*>(e.get())) return t;
-    return nullptr;
+    return uistack::firstOfType<T>(list);
 }
 
 template <typename T>
 std::shared_ptr<const engine::Prefab> ScreenManager::CheckInstanceScreenPrebab() const {
-    for (const auto& t : screenTemplates)
-        if (t.type == std::type_index(typeid(T)) && t.prefab) return t.prefab;
-    return nullptr;
+    return uistack::templateFor<T>(screenTemplates);
 }
 
 template <typename T>
 T* ScreenManager::CreateNewInstance() {
-    auto prefab = CheckInstanceScreenPrebab<T>();
-    if (!prefab) {
-        engine::Log::warning(std::string("mysdk: Screen no template for ") + typeid(T).name());
-        return nullptr;
-    }
-    engine::GameObject* made = engine::Resources::instantiate(prefab, parent.get());
-    if (!made) return nullptr;
-    if (T* screen = made->getComponent<T>()) return screen;
-    engine::Log::error("mysdk: Screen template " + prefab->path + " carries no " + typeid(T).name());
-    engine::destroy(*made);
-    return nullptr;
+    return uistack::instantiate<T>(screenTemplates, parent.get(), "mysdk: Screen ");
 }
 
 }  // namespace GamePlugins

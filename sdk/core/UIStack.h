@@ -3,21 +3,28 @@
 // whose object was freed without going through the framework answers null and is dropped on the next
 // read, so no stack ever hands out a dead element.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-
-namespace engine {
-class GameObject;
-}
+#include "platform/engine/Resources.h"
 
 namespace GamePlugins {
 
 template <typename T>
 using UIStack = std::vector<engine::Weak<T>>;
+
+// A screen or popup prefab together with the screen or popup type its root carries.
+struct UITemplate {
+    std::type_index type;
+    std::shared_ptr<const engine::Prefab> prefab;
+};
 
 namespace uistack {
 
@@ -48,6 +55,50 @@ template <typename T>
 T* top(std::vector<engine::Weak<T>>& list) {
     prune(list);
     return list.empty() ? nullptr : list.back().get();
+}
+
+// The component T on the root built from the prefab at `path`; the root is destroyed again (with an
+// error line) when it carries none.
+template <typename T>
+T* loadResource(std::string_view path) {
+    engine::GameObject* root = loadRoot(path);
+    if (!root) return nullptr;
+    if (T* found = root->getComponent<T>()) return found;
+    engine::Log::error("mysdk: the resource " + std::string(path) + " carries no " + typeid(T).name());
+    engine::destroy(*root);
+    return nullptr;
+}
+
+// The first element of `list` that is a T.
+template <typename T, typename Base>
+T* firstOfType(const std::vector<engine::Weak<Base>>& list) {
+    for (const auto& e : list)
+        if (auto* t = dynamic_cast<T*>(e.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::shared_ptr<const engine::Prefab> templateFor(const std::vector<UITemplate>& templates) {
+    for (const auto& t : templates)
+        if (t.type == std::type_index(typeid(T)) && t.prefab) return t.prefab;
+    return nullptr;
+}
+
+// A new T built under `parent` from its template; null with a log line when there is no template or the
+// built root carries no T (then it is destroyed again). `logHead` is "mysdk: Screen " or "mysdk: popup ".
+template <typename T>
+T* instantiate(const std::vector<UITemplate>& templates, engine::GameObject* parent, std::string_view logHead) {
+    auto prefab = templateFor<T>(templates);
+    if (!prefab) {
+        engine::Log::warning(std::string(logHead) + "no template for " + typeid(T).name());
+        return nullptr;
+    }
+    engine::GameObject* made = engine::Resources::instantiate(prefab, parent);
+    if (!made) return nullptr;
+    if (T* element = made->getComponent<T>()) return element;
+    engine::Log::error(std::string(logHead) + "template " + prefab->path + " carries no " + typeid(T).name());
+    engine::destroy(*made);
+    return nullptr;
 }
 
 }  // namespace uistack
