@@ -239,6 +239,9 @@ void FIRhelper::onDestroy() {
     if (!isInstance_) return;
     tokenSubscription_.unsubscribe();
     messageSubscription_.unsubscribe();
+    // Gone before the services came up: the start-up it began can no longer finish, so the next front of
+    // the process starts it again instead of waiting for it forever.
+    if (!process().servicesReady) process().startupBegun = false;
 }
 
 void FIRhelper::checkand() {}

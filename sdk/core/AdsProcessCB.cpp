@@ -1,6 +1,7 @@
 #include "sdk/core/AdsProcessCB.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "sdk/core/SdkUtil.h"
@@ -64,7 +65,14 @@ void AdsProcessCB::onDestroy() {
 void AdsProcessCB::Enqueue(std::function<void()> action) { append(AdsCBPro{std::move(action), 0, SdkUtil::CurrentTimeMilis()}); }
 
 void AdsProcessCB::Enqueue(std::function<void()> action, float time) {
-    const int64_t delay = static_cast<int64_t>(static_cast<double>(time) * 1000.0);  // truncated toward zero
+    double millis = static_cast<double>(time) * 1000.0;
+    if (std::isnan(millis)) {
+        SdkUtil::logW("AdsProcessCB Enqueue: the delay is not a number; the action runs at once");
+        millis = 0.0;
+    }
+    // An infinite or huge delay waits for ever rather than overflowing the conversion.
+    millis = std::clamp(millis, -9.0e18, 9.0e18);
+    const int64_t delay = static_cast<int64_t>(millis);  // truncated toward zero
     append(AdsCBPro{std::move(action), delay, SdkUtil::CurrentTimeMilis()});
 }
 

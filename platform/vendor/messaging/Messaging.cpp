@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <thread>
 
 #include "platform/engine/Log.h"
 
@@ -15,7 +16,9 @@ Messaging::~Messaging() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    // The last owner may be a handler running on the service thread itself: it cannot join itself.
+    if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();
+    else worker_.join();
 }
 
 void Messaging::setToken(std::string token) {

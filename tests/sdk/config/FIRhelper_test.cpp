@@ -111,6 +111,21 @@ TEST_F(FIRhelperTest, StartUpFetchesActivatesAndParsesOncePerProcess) {
     EXPECT_EQ(configs, 2);
 }
 
+TEST_F(FIRhelperTest, AFrontGoneBeforeTheServicesCameUpLeavesTheStartUpToTheNextOne) {
+    vendors.makeReady();
+    FIRhelper& first = addFront();
+    world.step();  // its start-up begins: the dependency check answers on a later frame
+    EXPECT_EQ(first.statusInitFir, 0);
+    engine::destroy(first.gameObject());  // gone before the answer
+    world.stepFrames(10);
+    EXPECT_EQ(vendors.remote->fetchRequests().size(), 0u);
+
+    FIRhelper& next = addFront("FIRhelper2");
+    world.stepFrames(10);
+    EXPECT_EQ(next.statusInitFir, 1);  // started again instead of waiting for ever
+    EXPECT_EQ(vendors.remote->fetchRequests().size(), 1u);
+}
+
 TEST(FIRhelperStartUpFailureTest, EachFailureIsLoggedOnceAndNothingIsParsed) {
     enum class Setup { NothingGiven, Updating, FetchFails, FetchCanceled, NoRemoteConfig };
     struct Case {

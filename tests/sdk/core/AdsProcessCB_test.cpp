@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +99,19 @@ TEST_F(AdsProcessCBTest, RaisingActionAbandonsThePassAndIsNotRunAgain) {
     world.step();
     EXPECT_EQ(ran, (std::vector<std::string>{"before", "after"}));
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(AdsProcessCBTest, DelaysThatAreNotNumbersOrOverflowAreHandled) {
+    bool nanRan = false, infRan = false, hugeRan = false;
+    queue.Enqueue([&] { nanRan = true; }, std::numeric_limits<float>::quiet_NaN());
+    queue.Enqueue([&] { infRan = true; }, std::numeric_limits<float>::infinity());
+    queue.Enqueue([&] { hugeRan = true; }, 3.0e38f);
+    world.advance(1.0);
+    EXPECT_TRUE(nanRan);  // runs at once, with a warning
+    EXPECT_TRUE(world.log().contains("the delay is not a number"));
+    EXPECT_FALSE(infRan);
+    EXPECT_FALSE(hugeRan);
+    EXPECT_EQ(AdsProcessCB::pendingCount(), 2u);
 }
 
 TEST_F(AdsProcessCBTest, EmptyActionIsRemovedWhenDue) {
