@@ -108,11 +108,13 @@ void SkillItem::OnLockBtn() {
         engine::Log::warning("SkillItem: no game root to ask for a rewarded ad; the sound stays locked");
         return;
     }
+    if (!soundQuilbet_) return;
+    // The reward belongs to the sound: it is kept even when this item is gone by the time the ad ends
+    // (the phase was reopened while the ad showed).
     engine::Weak<SkillItem> self(this);
-    game->ShowAdsGift(kUnlockPlacement, kUnlockLevel, [self] {
-        SkillItem* s = self.get();
-        if (!s || !s->soundQuilbet_) return;
-        s->soundQuilbet_->setIsUnlock(true);
-        s->SetActiveSkill(true);
+    SoundQuilbetPtr sound = soundQuilbet_;
+    game->ShowAdsGift(kUnlockPlacement, kUnlockLevel, [self, sound] {
+        sound->setIsUnlock(true);
+        if (SkillItem* s = self.get(); s && s->soundQuilbet_ == sound) s->SetActiveSkill(true);
     }, nullptr);
 }

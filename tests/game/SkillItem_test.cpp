@@ -29,11 +29,14 @@ std::string animationOf(const QuilbetItem& slot) {
 class ScriptedGameCtrl : public GameCtrl {
 public:
     bool rewards = false;
+    bool later = false;  // keep the reward until the test gives it
+    std::function<void()> pendingReward;
     std::vector<std::string> asked;
     int ShowAdsGift(const std::string& placement, int level, std::function<void()> action1,
                     std::function<void()>) override {
         asked.push_back(placement + "/" + std::to_string(level));
-        if (rewards && action1) action1();
+        if (later) pendingReward = action1;
+        else if (rewards && action1) action1();
         return 0;
     }
 };
@@ -231,6 +234,25 @@ TEST(SkillItem, ADropOnASlotThatIsBeingRemovedIsRefusedAndTheItemStaysAvailable)
     s.w.drag(s.item(2), s.w.slot(3));
     EXPECT_EQ(s.w.slot(3).soundQuilbet, s.other);
     EXPECT_EQ(s.w.clock().sortedSetTime->size(), 1u);
+}
+
+TEST(SkillItem, ARewardEarnedAfterTheItemIsGoneStillUnlocksTheSound) {
+    StageWorld w;
+    engine::GameObject& root = w.stage.gameCtrl->gameObject();
+    engine::destroy(*w.stage.gameCtrl);
+    w.step();
+    auto& game = root.addComponent<ScriptedGameCtrl>();
+    game.later = true;
+    game.quilbetCtrl = w.stage.quilbetCtrl;
+    auto sound = makeSound(6, markerClip("s", 2.0, 0.01f, 0.0f), BuyType::ADS);
+    w.open({sound});
+    w.tap(w.skill(0).lockBtn->gameObject());
+    ASSERT_TRUE(game.pendingReward);
+    engine::destroy(w.skill(0).gameObject());  // the item goes while the ad shows
+    w.step();
+    game.pendingReward();
+    EXPECT_EQ(engine::PlayerPrefs::getInt("test_unlock_6", -1), 1);
+    EXPECT_TRUE(sound->isUnlock());
 }
 
 }  // namespace
