@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "bench/BenchEngine.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ constexpr int kCount = 1000;
 class Empty : public engine::Component {
 public:
     void update() override { benchmark::ClobberMemory(); }
-};
-
-struct BenchEngine {
-    engine::ManualClock clock;
-    std::unique_ptr<engine::Engine> eng;
-    BenchEngine() {
-        engine::Engine::Options o;
-        o.clock = &clock;
-        eng = std::make_unique<engine::Engine>(o);
-    }
 };
 
 void BM_EngineFrame_1000Components(benchmark::State& state) {

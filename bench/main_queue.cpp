@@ -11,19 +11,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "sdk/core/AdsProcessCB.h"
+#include "bench/BenchEngine.h"
 
 namespace {
 
 constexpr int kRecords = 1000;
 
-struct World {
-    engine::ManualClock clock;
-    std::unique_ptr<engine::Engine> eng;
+struct World : BenchEngine {
     mygame::sdk::AdsProcessCB* queue = nullptr;
     World() {
-        engine::Engine::Options o;
-        o.clock = &clock;
-        eng = std::make_unique<engine::Engine>(o);
         queue = &engine::GameObject::create("AdsProcessCB").addComponent<mygame::sdk::AdsProcessCB>();
         eng->step(0.0);
     }

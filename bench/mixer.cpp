@@ -31,6 +31,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioRenderer.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "bench/BenchEngine.h"
 
 namespace {
 
@@ -47,20 +48,6 @@ std::vector<SoundQuilbetPtr> stageSounds() {
     return out;
 }
 
-struct BenchEngine {
-    engine::ManualClock clock;
-    std::unique_ptr<engine::Engine> eng;
-    BenchEngine() {
-        engine::Engine::Options o;
-        o.clock = &clock;
-        eng = std::make_unique<engine::Engine>(o);
-    }
-    void step() {
-        clock.advanceSeconds(1.0 / kFps);
-        eng->step(1.0 / kFps);
-    }
-};
-
 // The in-game stage with the eight sounds placed before the first frame (so the first restart is on
 // frame 1, output sample 0). `sink` receives the mix.
 struct Stage {
@@ -75,7 +62,7 @@ struct Stage {
         engine::AudioRenderer::get().setSink(std::move(sink));
     }
     void run() {
-        for (int f = 0; f < static_cast<int>(kSeconds * kFps); ++f) b.step();
+        for (int f = 0; f < static_cast<int>(kSeconds * kFps); ++f) b.step(1.0 / kFps);
     }
 };
 

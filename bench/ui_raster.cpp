@@ -22,19 +22,9 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIRasterizer.h"
+#include "bench/BenchEngine.h"
 
 namespace {
-
-struct BenchEngine {
-    engine::ManualClock clock;
-    std::unique_ptr<engine::Engine> eng;
-    BenchEngine() {
-        engine::Engine::Options o;
-        o.clock = &clock;
-        eng = std::make_unique<engine::Engine>(o);
-        engine::Screen::setResolution(1080, 1920);
-    }
-};
 
 engine::RectTransform& place(engine::RectTransform& parent, const std::string& name, float x, float y, float w, float h) {
     auto& rt = engine::RectTransform::create(name, &parent);
@@ -101,6 +91,7 @@ int64_t pixelsOfScene() {
 
 void BM_UIRaster_PhoneScreenshot(benchmark::State& state) {
     BenchEngine b;
+    engine::Screen::setResolution(1080, 1920);
     buildScene();
     b.eng->step(1.0 / 60);
     engine::Texture2D target;
@@ -118,6 +109,7 @@ void BM_PlainLoop_SamePixelWrites(benchmark::State& state) {
     int64_t pixels = 0;
     {
         BenchEngine b;
+        engine::Screen::setResolution(1080, 1920);
         buildScene();
         b.eng->step(1.0 / 60);
         pixels = pixelsOfScene();

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/EngineErrors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -25,6 +26,15 @@ std::atomic<Engine*> currentEngine{nullptr};
 // Time comparisons allow for the rounding of many summed frame times: 120 frames of 1/60 s are 2 s.
 constexpr double kTimeEpsilon = 1e-9;
 
+// Hooks may add components and children to a tree that is being freed; those are torn down with it
+// in further rounds, with their hooks for this many rounds and silently after that.
+constexpr int kTeardownRoundsWithHooks = 8;
+
+}  // namespace
+
+namespace detail {
+
+namespace {
 std::string typeName(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -32,6 +42,7 @@ std::string typeName(const std::type_info& type) {
     std::free(demangled);
     return name;
 }
+}  // namespace
 
 std::string describe(const Component& component) {
     return typeName(typeid(component)) + " on '" + component.gameObject().name() + "'";
@@ -47,11 +58,10 @@ void reportException(const std::string& where) {
     }
 }
 
-// Hooks may add components and children to a tree that is being freed; those are torn down with it
-// in further rounds, with their hooks for this many rounds and silently after that.
-constexpr int kTeardownRoundsWithHooks = 8;
+}  // namespace detail
 
-}  // namespace
+using detail::describe;
+using detail::reportException;
 
 struct RoutineEntry {
     uint64_t id = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/ui/UIInternal.h"
+#include "platform/engine/EngineErrors.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ void UIEvent::invoke() const {
         try {
             fn();
         } catch (...) {
-            ui_detail::reportException("click listener");
+            detail::reportException("click listener");
         }
     }
 }

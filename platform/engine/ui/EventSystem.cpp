@@ -6,14 +6,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/UIInternal.h"
+#include "platform/engine/EngineErrors.h"
 #include "platform/engine/ui/UIRuntime.h"
 #include "platform/engine/ui/UITree.h"
 
 namespace engine {
 
 void ExecuteEvents::report(const Component& component, const char* hook) {
-    ui_detail::reportException(ui_detail::describe(component) + "." + hook);
+    detail::reportException(detail::describe(component) + "." + hook);
 }
 
 void EventSystem::onEnable() {

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/Png.h"
-#include "platform/engine/ui/UIInternal.h"
+#include "platform/engine/EngineErrors.h"
 #include "platform/engine/ui/UIPainter.h"
 #include "platform/engine/ui/UITree.h"
 
@@ -43,7 +43,7 @@ void UIRasterizer::renderInto(Texture2D& target, Color background, RenderStats* 
             try {
                 e.graphic->paint(painter, e.rect);
             } catch (...) {
-                ui_detail::reportException(ui_detail::describe(*e.graphic) + ".paint");
+                detail::reportException(detail::describe(*e.graphic) + ".paint");
             }
         }
     }
