@@ -4,7 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "sdk/config/AdIdsConfig.h"
-#include "sdk/core/GameHelper.h"
+#include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
 // Remote configuration, analytics and attribution fronts
 #include "ads/orchestration/AdsHelper.h"

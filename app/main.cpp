@@ -21,12 +21,12 @@
 #include "platform/engine/HostLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/vendor/analytics/Analytics.h"
-#include "platform/vendor/attribution/Attribution.h"
-#include "platform/vendor/common/JsonText.h"
-#include "platform/vendor/messaging/Messaging.h"
-#include "platform/vendor/remoteconfig/RemoteConfig.h"
-#include "platform/vendor/services/ServiceApp.h"
+#include "platform/sdks/analytics/Analytics.h"
+#include "platform/sdks/attribution/Attribution.h"
+#include "platform/sdks/common/JsonText.h"
+#include "platform/sdks/messaging/Messaging.h"
+#include "platform/sdks/remoteconfig/RemoteConfig.h"
+#include "platform/sdks/services/ServiceApp.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "sdk/core/GameHelper.h"
+#include "sdk/facade/GameHelper.h"
 
 void SkillItem::Initialize(SoundQuilbetPtr sound, Theme theme) {
     soundQuilbet_ = std::move(sound);

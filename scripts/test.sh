@@ -11,6 +11,9 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
+echo "== check: includes keep their floors"
+bash scripts/check_includes.sh
+
 echo "== build: tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOPSTAGE_SANITIZE=address,undefined >/dev/null
 cmake --build build/asan -j "$jobs"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ads/orchestration/AdCallBack.h"
+#include "sdk/core/AdCallBack.h"
 #include "ads/orchestration/AdECPMs.h"
 
 namespace mygame::sdk {

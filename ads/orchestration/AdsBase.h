@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/orchestration/AdCallBack.h"
+#include "sdk/core/AdCallBack.h"
 #include "ads/orchestration/AdECPMs.h"
 #include "ads/orchestration/AdPlacementBanner.h"
 #include "ads/orchestration/AdPlacementFull.h"

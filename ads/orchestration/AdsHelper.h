@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/orchestration/AdCallBack.h"
+#include "sdk/core/AdCallBack.h"
 #include "ads/orchestration/AdCfPlacement.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

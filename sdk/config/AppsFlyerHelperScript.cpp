@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/vendor/attribution/Attribution.h"
+#include "platform/sdks/attribution/Attribution.h"
 #include "sdk/config/FIRhelper.h"
 #include "sdk/core/JsonDecoder.h"
 #include "sdk/core/PlayerPrefsBase.h"

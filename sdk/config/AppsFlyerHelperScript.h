@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/vendor/attribution/Attribution.h"
+#include "platform/sdks/attribution/Attribution.h"
 
 namespace mygame::sdk {
 

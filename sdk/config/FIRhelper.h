@@ -16,7 +16,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/vendor/messaging/Messaging.h"
+#include "platform/sdks/messaging/Messaging.h"
 
 namespace mygame::sdk {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/SettingsStore.h"
-#include "sdk/core/GameHelper.h"
+#include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "tests/game/StageFixture.h"
 #include "tests/support/ScriptedJava.h"

@@ -9,11 +9,11 @@
 // Declare it after the TestWorld, so that it is uninstalled before the engine ends.
 #include <memory>
 
-#include "platform/vendor/analytics/Analytics.h"
-#include "platform/vendor/attribution/Attribution.h"
-#include "platform/vendor/messaging/Messaging.h"
-#include "platform/vendor/remoteconfig/RemoteConfig.h"
-#include "platform/vendor/services/ServiceApp.h"
+#include "platform/sdks/analytics/Analytics.h"
+#include "platform/sdks/attribution/Attribution.h"
+#include "platform/sdks/messaging/Messaging.h"
+#include "platform/sdks/remoteconfig/RemoteConfig.h"
+#include "platform/sdks/services/ServiceApp.h"
 
 namespace testing_support {
 

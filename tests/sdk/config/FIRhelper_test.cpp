@@ -14,7 +14,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
-#include "sdk/core/GameHelper.h"
+#include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "tests/support/ScriptedJava.h"

@@ -1,0 +1,71 @@
+#include "platform/sdks/common/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vendor::json::Kind;
+
+struct ObjectCase {
+    const char* text;
+    std::vector<std::pair<std::string, std::string>> members;  // key, text
+};
+
+TEST(VendorJsonTextTest, ReadsMembersAsTexts) {
+    const ObjectCase cases[] = {
+        {"{}", {}},
+        {" {\"a\":\"x\"} \n", {{"a", "x"}}},
+        {R"({"s":"a\"b\\c\u00e9\ud83d\ude00","n":-1.5e3,"t":true,"z":null})",
+         {{"s", "a\"b\\c\xc3\xa9\xf0\x9f\x98\x80"}, {"n", "-1.5e3"}, {"t", "true"}, {"z", "null"}}},
+        {R"({"o":{"k":[1, {"x":"}"}]},"l":[]})", {{"o", R"({"k":[1, {"x":"}"}]})"}, {"l", "[]"}}},
+        {R"({"a":"1","b":"2","a":"3"})", {{"a", "3"}, {"b", "2"}}},  // a repeated key keeps its place
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto members = vendor::json::readObject(c.text);
+        ASSERT_TRUE(members.ok()) << members.error();
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& m : *members) got.emplace_back(m.key, m.text);
+        EXPECT_EQ(got, c.members);
+    }
+    auto kinds = vendor::json::readObject(R"({"a":"","b":0,"c":false,"d":null,"e":{},"f":[]})");
+    ASSERT_TRUE(kinds.ok());
+    std::vector<Kind> got;
+    for (const auto& m : *kinds) got.push_back(m.kind);
+    EXPECT_EQ(got, (std::vector<Kind>{Kind::String, Kind::Number, Kind::Bool, Kind::Null, Kind::Object, Kind::Array}));
+}
+
+TEST(VendorJsonTextTest, RefusesAnythingButOneWellFormedObject) {
+    const char* bad[] = {
+        "", "[]", "\"text\"", "{", "{\"a\"}", "{\"a\":}", "{\"a\":1,}", "{\"a\":1} x", "{\"a\":01}", "{\"a\":1.}",
+        "{\"a\":tru}", "{a:1}", "{\"a\":\"\\x\"}", "{\"a\":\"\\ud800\"}", "{\"a\":\"tab\there\"}", "{\"a\":[1,]}",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        auto members = vendor::json::readObject(text);
+        EXPECT_FALSE(members.ok());
+        EXPECT_NE(members.error().find("offset"), std::string::npos);
+    }
+    std::string deep = "{\"a\":";
+    for (int i = 0; i < 300; ++i) deep += "[";
+    for (int i = 0; i < 300; ++i) deep += "]";
+    deep += "}";
+    EXPECT_FALSE(vendor::json::readObject(deep).ok());
+}
+
+TEST(VendorJsonTextTest, QuotesTextsAndWritesNumbersThatReadBack) {
+    const std::string awkward = std::string("q\"b\\n\nt\tc") + '\x01' + "\xc3\xa9";
+    EXPECT_EQ(vendor::json::quote(awkward), "\"q\\\"b\\\\n\\nt\\tc\\u0001\xc3\xa9\"");
+    auto back = vendor::json::readObject("{\"k\":" + vendor::json::quote(awkward) + "}");
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ((*back)[0].text, awkward);
+    EXPECT_EQ(vendor::json::number(0.1), "0.1");
+    EXPECT_EQ(vendor::json::number(2.0), "2");
+    EXPECT_EQ(vendor::json::number(std::nan("")), "null");
+}
+
+}  // namespace
