@@ -243,40 +243,48 @@ Tween Tween::moveAnchored(R& rect, V to, double seconds) {
                 [r](const auto& v) { detail::writeAnchored(*r, v); }, to, seconds, TweenTarget(r));
 }
 
+namespace detail {
+// A float getter and setter of one coordinate of the vector that `read` answers and `write` stores;
+// `pick` names the coordinate (`[](auto& v) -> auto& { return v.x; }`).
+template <typename Read, typename Write, typename Pick>
+auto coordinate(Read read, Write write, Pick pick) {
+    auto get = [read, pick] {
+        auto v = read();
+        return static_cast<float>(pick(v));
+    };
+    auto set = [read, write, pick](float value) {
+        auto v = read();
+        auto& c = pick(v);
+        c = static_cast<std::remove_cvref_t<decltype(c)>>(value);
+        write(v);
+    };
+    return std::pair{get, set};
+}
+template <AnchoredRect R, typename Pick>
+auto anchoredCoordinate(R* r, Pick pick) {
+    return coordinate([r] { return readAnchored(*r); }, [r](const auto& v) { writeAnchored(*r, v); }, pick);
+}
+}  // namespace detail
+
 template <AnchoredRect R>
 Tween Tween::moveAnchoredX(R& rect, float x, double seconds) {
-    R* r = &rect;
-    return to([r] { return static_cast<float>(detail::readAnchored(*r).x); },
-              [r](float value) {
-                  auto v = detail::readAnchored(*r);
-                  v.x = static_cast<std::remove_cvref_t<decltype(v.x)>>(value);
-                  detail::writeAnchored(*r, v);
-              },
-              x, seconds, TweenTarget(r));
+    auto [get, set] = detail::anchoredCoordinate(&rect, [](auto& v) -> auto& { return v.x; });
+    return to(get, set, x, seconds, TweenTarget(&rect));
 }
 
 template <AnchoredRect R>
 Tween Tween::moveAnchoredY(R& rect, float y, double seconds) {
-    R* r = &rect;
-    return to([r] { return static_cast<float>(detail::readAnchored(*r).y); },
-              [r](float value) {
-                  auto v = detail::readAnchored(*r);
-                  v.y = static_cast<std::remove_cvref_t<decltype(v.y)>>(value);
-                  detail::writeAnchored(*r, v);
-              },
-              y, seconds, TweenTarget(r));
+    auto [get, set] = detail::anchoredCoordinate(&rect, [](auto& v) -> auto& { return v.y; });
+    return to(get, set, y, seconds, TweenTarget(&rect));
 }
 
 template <RotatableRect R>
 Tween Tween::rotateZ(R& rect, float degrees, double seconds) {
     R* r = &rect;
-    return rotateTo([r] { return static_cast<float>(detail::readEuler(*r).z); },
-                    [r](float value) {
-                        auto v = detail::readEuler(*r);
-                        v.z = static_cast<std::remove_cvref_t<decltype(v.z)>>(value);
-                        detail::writeEuler(*r, v);
-                    },
-                    degrees, seconds, TweenTarget(r));
+    auto [get, set] = detail::coordinate([r] { return detail::readEuler(*r); },
+                                         [r](const auto& v) { detail::writeEuler(*r, v); },
+                                         [](auto& v) -> auto& { return v.z; });
+    return rotateTo(get, set, degrees, seconds, TweenTarget(r));
 }
 
 }  // namespace engine
