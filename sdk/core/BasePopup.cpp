@@ -43,9 +43,9 @@ void BasePopup::initPopup() {
     mTransform = &gameObject();
     mSortOrder = gameObject().siblingIndex();
     if (PopupManager* manager = PopupManager::Instance()) refStacks = manager->popupStacks;
-    if (animation && showAnimationClip && hideAnimationClip) {
-        animation->addClip(showAnimationClip, showAnimationClip->name());
-        animation->addClip(hideAnimationClip, hideAnimationClip->name());
+    if (animation) {
+        if (showAnimationClip) animation->addClip(showAnimationClip, showAnimationClip->name());
+        if (hideAnimationClip) animation->addClip(hideAnimationClip, hideAnimationClip->name());
     }
 }
 
@@ -165,7 +165,8 @@ void BasePopup::AnimateShow() {
 void BasePopup::Reshow() {
     log("mysdk: popup Reshow " + name());
     if (PopupManager* manager = PopupManager::CheckInstance()) manager->ChangeTransparentOrder(gameObject(), true);
-    if (animates(showAnimationClip)) {
+    if (!hasClip(showAnimationClip)) return;  // nothing to replay: the show finished already
+    if (engine::Time::timeScale() > 0) {
         animation->play(showAnimationClip->name());
         cancelInvoke(kInvokeShowFinish);
         invoke(kInvokeShowFinish, showAnimationClip->length(), [this] { OnShowFinish(); });

@@ -57,9 +57,9 @@ void BaseScreen::initScreen() {
     mTransform = &gameObject();
     mSortOrder = gameObject().siblingIndex();
     if (ScreenManager* manager = ScreenManager::CheckInstance()) refStacks = manager->screenStacks;
-    if (screenanimation && showAnimationClip && hideAnimationClip) {
-        screenanimation->addClip(showAnimationClip, showAnimationClip->name());
-        screenanimation->addClip(hideAnimationClip, hideAnimationClip->name());
+    if (screenanimation) {
+        if (showAnimationClip) screenanimation->addClip(showAnimationClip, showAnimationClip->name());
+        if (hideAnimationClip) screenanimation->addClip(hideAnimationClip, hideAnimationClip->name());
     }
 }
 
@@ -234,7 +234,8 @@ void BaseScreen::Destroy() {
 
 void BaseScreen::GotoForeground() {
     log("mysdk: Screen GotoForeground " + name());
-    if (hasClip(showAnimationClip) && engine::Time::timeScale() > 0) {
+    if (!hasClip(showAnimationClip)) return;  // nothing to replay: the show finished already
+    if (engine::Time::timeScale() > 0) {
         screenanimation->play(showAnimationClip->name());
         cancelInvoke(kInvokeShowFinish);
         invoke(kInvokeShowFinish, showAnimationClip->length(), [this] { OnShowFinish(); });
