@@ -13,7 +13,7 @@ using uistack::log;
 // Delayed calls of a popup, by name (the show's own is UIElement::kInvokeShowFinish).
 constexpr const char* kInvokeAnimateShow = "AnimateShow";
 constexpr const char* kInvokeDestroy = "Destroy";
-constexpr const char* kLogHead = "mysdk: popup ";
+constexpr const char* kLogHead = PopupManager::kLogHead;
 
 void applyCamera(PopupManager* manager, bool isRenderCamera) {
     if (!manager) return;

@@ -14,7 +14,7 @@ using uistack::log;
 constexpr const char* kInvokeCheckFlow = "checkFlowScreen";
 constexpr const char* kInvokeBackground = "gotoBackground";
 constexpr const char* kInvokeDestroy = "Destroy";
-constexpr const char* kLogHead = "mysdk: Screen ";
+constexpr const char* kLogHead = ScreenManager::kLogHead;
 
 }  // namespace
 
