@@ -10,16 +10,10 @@ namespace {
 
 using uistack::log;
 
+// Delayed calls of a popup, by name (the show's own is UIElement::kInvokeShowFinish).
 constexpr const char* kInvokeAnimateShow = "AnimateShow";
-constexpr const char* kInvokeShowFinish = "OnShowFinish";
 constexpr const char* kInvokeDestroy = "Destroy";
-
-void call(const Action& action) {
-    if (action) {
-        Action copy = action;  // the callback may store another one in its place
-        copy();
-    }
-}
+constexpr const char* kLogHead = PopupManager::kLogHead;
 
 void applyCamera(PopupManager* manager, bool isRenderCamera) {
     if (!manager) return;
@@ -40,41 +34,8 @@ void BasePopup::initPopup() {
     initialised_ = true;
     isShowed = false;
     animation = getComponent<engine::Animation>();
-    mTransform = &gameObject();
-    mSortOrder = gameObject().siblingIndex();
+    takePlaceAndClips();
     if (PopupManager* manager = PopupManager::Instance()) refStacks = manager->popupStacks;
-    if (animation && showAnimationClip && hideAnimationClip) {
-        animation->addClip(showAnimationClip, showAnimationClip->name());
-        animation->addClip(hideAnimationClip, hideAnimationClip->name());
-    }
-}
-
-bool BasePopup::hasClip(const engine::AnimationClipPtr& clip) const {
-    return animation && clip && animation->getClip(clip->name());
-}
-
-// A clip plays out only while time runs; with time stopped shows and hides are immediate.
-bool BasePopup::animates(const engine::AnimationClipPtr& clip) const {
-    return hasClip(clip) && engine::Time::timeScale() > 0;
-}
-
-int BasePopup::SortOrder() {
-    if (mTransform) mSortOrder = mTransform->siblingIndex();
-    return mSortOrder;
-}
-
-void BasePopup::ChangeSortOrder(int order) {
-    if (order == -1 || !mTransform) return;
-    mTransform->setSiblingIndex(order);
-    mSortOrder = mTransform->siblingIndex();
-}
-
-void BasePopup::PlaceAbove(BasePopup& other) {
-    if (&other == this || !other.mTransform || !mTransform ||
-        other.mTransform->parent() != mTransform->parent())
-        return;
-    const int theirs = other.SortOrder();
-    ChangeSortOrder(SortOrder() < theirs ? theirs : theirs + 1);
 }
 
 void BasePopup::Show(Action showCompleted, Action hideCompleted, bool overlay, bool isRenderCamera) {
@@ -90,7 +51,7 @@ void BasePopup::Show(Action showCompleted, Action hideCompleted, bool overlay, b
 
     if (isShowed) {
         // To the top first, so that the dim layer goes under it where it ends up.
-        if (stack && stack->size() >= 2 && top != this) MoveElementToTopStack(*stack, *this, "mysdk: popup ");
+        if (stack && stack->size() >= 2 && top != this) MoveElementToTopStack(*stack, *this, kLogHead);
         Reshow();
         return;
     }
@@ -109,12 +70,7 @@ void BasePopup::Show(Action showCompleted, Action hideCompleted, bool overlay, b
             }
         // On the stack before the others leave it, so that their going does not count as the last popup
         // closing.
-        if (!uistack::holds(*stack, this)) {
-            if (manager) uistack::remove(manager->cachePopup, this);
-            stack->push_back(this);
-        } else if (top != this) {
-            MoveElementToTopStack(*stack, *this, "mysdk: popup ");
-        }
+        uistack::bringToTop(*stack, manager ? &manager->cachePopup : nullptr, *this, kLogHead);
     }
     double wait = 0.0;
     if (!overlay && previousTop) {
@@ -142,7 +98,9 @@ double BasePopup::ForceHideAllCurrent() {
     for (auto& weak : others) {
         BasePopup* popup = weak.get();
         if (!popup) continue;
-        if (popup->isShowed && popup->animates(popup->hideAnimationClip)) wait += popup->hideAnimationClip->length();
+        // A hide clip plays out only while time runs.
+        if (popup->isShowed && popup->hasClip(popup->hideAnimationClip) && engine::Time::timeScale() > 0)
+            wait += popup->hideAnimationClip->length();
         popup->Hide(nullptr, false);
     }
     return wait;
@@ -153,25 +111,14 @@ void BasePopup::AnimateShow() {
     gameObject().setActive(true);
     // The dim layer first: a show callback that opens another popup then puts it under that one.
     if (PopupManager* manager = PopupManager::CheckInstance()) manager->ChangeTransparentOrder(gameObject(), true);
-    if (animates(showAnimationClip)) {
-        cancelInvoke(kInvokeShowFinish);
-        invoke(kInvokeShowFinish, showAnimationClip->length() + 0.1, [this] { OnShowFinish(); });
-        animation->play(showAnimationClip->name());
-    } else {
-        OnShowFinish();
-    }
+    if (!playShowClip(0.1)) OnShowFinish();
 }
 
 void BasePopup::Reshow() {
     log("mysdk: popup Reshow " + name());
     if (PopupManager* manager = PopupManager::CheckInstance()) manager->ChangeTransparentOrder(gameObject(), true);
-    if (animates(showAnimationClip)) {
-        animation->play(showAnimationClip->name());
-        cancelInvoke(kInvokeShowFinish);
-        invoke(kInvokeShowFinish, showAnimationClip->length(), [this] { OnShowFinish(); });
-    } else {
-        OnShowFinish();
-    }
+    if (!hasClip(showAnimationClip)) return;  // nothing to replay: the show finished already
+    if (!playShowClip(0.0)) OnShowFinish();     // time stopped: the show finishes at once
 }
 
 void BasePopup::OnShowFinish() {
@@ -196,33 +143,17 @@ void BasePopup::Hide(Action hideCompleted, bool isRenderCamera) {
 void BasePopup::AnimateHide() {
     log("mysdk: popup AnimateHide " + name());
     if (PopupManager* manager = PopupManager::CheckInstance()) manager->ChangeTransparentOrder(gameObject(), false);
-    if (hasClip(hideAnimationClip)) {
-        animation->play(hideAnimationClip->name());
-        if (engine::Time::timeScale() > 0) {
-            cancelInvoke(kInvokeDestroy);
-            invoke(kInvokeDestroy, hideAnimationClip->length(), [this] { Destroy(); });
-            return;
-        }
-    }
-    Destroy();
+    if (playHideClip())
+        afterHideClip(kInvokeDestroy, [this] { Destroy(); });
+    else
+        Destroy();
 }
 
 void BasePopup::Destroy() {
     log("mysdk: popup Destroy " + name());
     PopupManager* manager = PopupManager::CheckInstance();
     if (refStacks) uistack::remove(*refStacks, this);
-    if (isCache) {
-        gameObject().setActive(false);
-        if (manager) {
-            uistack::prune(manager->cachePopup);
-            if (uistack::holds(manager->cachePopup, this))
-                log("mysdk: popup Destroy " + name() + ", cache follow err");
-            else
-                manager->cachePopup.push_back(this);
-        }
-    } else {
-        engine::destroy(gameObject());
-    }
+    uistack::putAway(*this, manager ? &manager->cachePopup : nullptr, kLogHead);
     call(hideCompletedCallback);
     if (manager) manager->ResetOrder();
     if ((!refStacks || !uistack::top(*refStacks)) && ScreenManager::CheckInstance())

@@ -1,6 +1,5 @@
 #include "sdk/core/BaseScreen.h"
 
-#include "platform/engine/Time.h"
 #include "sdk/core/ScreenManager.h"
 
 namespace GamePlugins {
@@ -10,18 +9,12 @@ namespace {
 using uistack::boolText;
 using uistack::log;
 
-// Delayed calls of a screen, by name, so that a newer show or hide can cancel an older one's.
-constexpr const char* kInvokeShowFinish = "OnShowFinish";
+// Delayed calls of a screen, by name, so that a newer show or hide can cancel an older one's (the show's
+// own is UIElement::kInvokeShowFinish).
 constexpr const char* kInvokeCheckFlow = "checkFlowScreen";
 constexpr const char* kInvokeBackground = "gotoBackground";
 constexpr const char* kInvokeDestroy = "Destroy";
-
-void call(const Action& action) {
-    if (action) {
-        Action copy = action;  // the callback may store another one in its place
-        copy();
-    }
-}
+constexpr const char* kLogHead = ScreenManager::kLogHead;
 
 }  // namespace
 
@@ -54,42 +47,13 @@ void BaseScreen::checkFlowScreen() {
 void BaseScreen::initScreen() {
     if (mTransform && refStacks) return;
     screenanimation = getComponent<engine::Animation>();
-    mTransform = &gameObject();
-    mSortOrder = gameObject().siblingIndex();
+    takePlaceAndClips();
     if (ScreenManager* manager = ScreenManager::CheckInstance()) refStacks = manager->screenStacks;
-    if (screenanimation && showAnimationClip && hideAnimationClip) {
-        screenanimation->addClip(showAnimationClip, showAnimationClip->name());
-        screenanimation->addClip(hideAnimationClip, hideAnimationClip->name());
-    }
-}
-
-bool BaseScreen::hasClip(const engine::AnimationClipPtr& clip) const {
-    return screenanimation && clip && screenanimation->getClip(clip->name());
 }
 
 void BaseScreen::cancelPendingHide() {
     cancelInvoke(kInvokeBackground);
     cancelInvoke(kInvokeDestroy);
-}
-
-int BaseScreen::SortOrder() {
-    if (mTransform) mSortOrder = mTransform->siblingIndex();
-    return mSortOrder;
-}
-
-void BaseScreen::ChangeSortOrder(int order) {
-    if (order == -1 || !mTransform) return;
-    mTransform->setSiblingIndex(order);
-    mSortOrder = mTransform->siblingIndex();
-}
-
-void BaseScreen::PlaceAbove(BaseScreen& other) {
-    if (&other == this || !other.mTransform || !mTransform ||
-        other.mTransform->parent() != mTransform->parent())
-        return;
-    const int theirs = other.SortOrder();
-    // Taking this object out first shifts the ones above it down by one.
-    ChangeSortOrder(SortOrder() < theirs ? theirs : theirs + 1);
 }
 
 void BaseScreen::Show(bool isAni, Action showCompleted, Action hideCompleted) {
@@ -120,28 +84,16 @@ void BaseScreen::Show(bool isAni, Action showCompleted, Action hideCompleted) {
             }
         }
         manager->currentScreen = this;
-        if (uistack::holds(stack, this)) {
-            if (stack.size() >= 2 && previousTop != this) MoveElementToTopStack(stack, *this, "mysdk: Screen ");
-        } else {
-            uistack::remove(manager->cacheScreen, this);
-            stack.push_back(this);
-            // In front of the screen it is shown over.
-            if (previousTop) PlaceAbove(*previousTop);
-        }
+        // New on the stack: in front of the screen it is shown over.
+        if (uistack::bringToTop(stack, &manager->cacheScreen, *this, kLogHead) && previousTop)
+            PlaceAbove(*previousTop);
     }
     AnimateShow(isAniShow);
 }
 
 void BaseScreen::AnimateShow(bool isAni) {
     log("mysdk: Screen " + name() + " isAni=" + boolText(isAni));
-    // With time stopped a clip would stay on its first frame and the show would never finish.
-    if (isAni && hasClip(showAnimationClip) && engine::Time::timeScale() > 0) {
-        cancelInvoke(kInvokeShowFinish);
-        invoke(kInvokeShowFinish, showAnimationClip->length() + 0.1, [this] { OnShowFinish(); });
-        screenanimation->play(showAnimationClip->name());
-    } else {
-        OnShowFinish();
-    }
+    if (!(isAni && playShowClip(0.1))) OnShowFinish();
 }
 
 void BaseScreen::OnShowFinish() {
@@ -184,19 +136,13 @@ void BaseScreen::AnimateHide(bool isAni, bool isFinish) {
     log("mysdk: Screen " + name() + " AnimateHide, isAni=" + boolText(isAni) + ", isFinish=" + boolText(isFinish));
     isAniHide = false;
     cancelPendingHide();
-    if (isAniShow && hasClip(hideAnimationClip)) {
-        screenanimation->play(hideAnimationClip->name());
+    Action away = [this, isFinish] { isFinish ? Destroy() : gotoBackground(); };
+    if (isAniShow && playHideClip()) {
         isAniHide = true;
-        if (engine::Time::timeScale() <= 0) {
-            isFinish ? Destroy() : gotoBackground();
-        } else if (isFinish) {
-            invoke(kInvokeDestroy, hideAnimationClip->length(), [this] { Destroy(); });
-        } else {
-            invoke(kInvokeBackground, hideAnimationClip->length(), [this] { gotoBackground(); });
-        }
+        afterHideClip(isFinish ? kInvokeDestroy : kInvokeBackground, std::move(away));
         return;
     }
-    isFinish ? Destroy() : gotoBackground();
+    away();
 }
 
 void BaseScreen::gotoBackground() {
@@ -215,32 +161,15 @@ void BaseScreen::Destroy() {
         manager->currentScreen.reset();
         if (BaseScreen* next = refStacks ? uistack::top(*refStacks) : nullptr) next->Show(false, nullptr, nullptr);
     }
-    if (isCache) {
-        gameObject().setActive(false);
-        if (manager) {
-            uistack::prune(manager->cacheScreen);
-            if (uistack::holds(manager->cacheScreen, this))
-                log("mysdk: Screen Destroy " + name() + ", cache follow err");
-            else
-                manager->cacheScreen.push_back(this);
-        }
-    } else {
-        // Off the stack and not cached, nothing would ever find it again: it goes, active or not.
-        engine::destroy(gameObject());
-    }
+    uistack::putAway(*this, manager ? &manager->cacheScreen : nullptr, kLogHead);
     call(hideCompletedCallback);
     if (manager) manager->ResetOrder();
 }
 
 void BaseScreen::GotoForeground() {
     log("mysdk: Screen GotoForeground " + name());
-    if (hasClip(showAnimationClip) && engine::Time::timeScale() > 0) {
-        screenanimation->play(showAnimationClip->name());
-        cancelInvoke(kInvokeShowFinish);
-        invoke(kInvokeShowFinish, showAnimationClip->length(), [this] { OnShowFinish(); });
-    } else {
-        OnShowFinish();
-    }
+    if (!hasClip(showAnimationClip)) return;  // nothing to replay: the show finished already
+    if (!playShowClip(0.0)) OnShowFinish();     // time stopped: the show finishes at once
 }
 
 }  // namespace GamePlugins

@@ -2,19 +2,16 @@
 // Base of the SDK's stacked full-screen screens. A screen is shown over the current one (which goes to the
 // background: hidden, still on the stack), hidden, or finished (taken off the stack, then cached for reuse
 // or destroyed), with optional show and hide clips played by a legacy Animation on the same object.
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/anim/Animation.h"
+#include "sdk/core/UIElement.h"
 #include "sdk/core/UIStack.h"
 
 namespace GamePlugins {
-
-using Action = std::function<void()>;
 
 enum class ScreenStatus { Foreground = 0, Background = 1, Destroy = 2 };
 
@@ -27,20 +24,14 @@ public:
 class BaseScreen;
 using ScreenStack = UIStack<BaseScreen>;
 
-class BaseScreen : public engine::Component {
+// The clips, the cache flag, the sort order and the callbacks come from UIElement.
+class BaseScreen : public UIElement {
 public:
     engine::Weak<engine::Animation> screenanimation;  // taken from the same object
-    engine::AnimationClipPtr showAnimationClip;
-    engine::AnimationClipPtr hideAnimationClip;
-    bool isCache = false;  // keep the screen hidden for reuse instead of destroying it
     ScreenStatus screenStatus = ScreenStatus::Background;
     ScreenStatus screenStatusInLifecycle = ScreenStatus::Background;  // Foreground while enabled
     bool isCallShow = false;  // Show ran and no hide or finish followed
-    int mSortOrder = -1;      // sibling index
-    engine::Weak<engine::GameObject> mTransform;
     std::shared_ptr<ScreenStack> refStacks;  // the screen manager's stack
-    Action hideCompletedCallback;
-    Action showCompletedCallback;
     bool isAniShow = false;
     bool isAniHide = false;
     int flagCheckFollow = 0;  // base life-cycle steps that ran
@@ -52,19 +43,13 @@ public:
     void onDisable() override;
     virtual void onEnableControl();
     virtual void onDisableControl();
-    virtual void OnShowFinish();
+    void OnShowFinish() override;
 
     void Show(bool isAni, Action showCompletedCallback, Action hideCompletedCallback);
     void Hide(Action hideCompletedCallback);
     void Finish(bool isAni, Action hideCompletedCallback);
+    // Replays the show clip, and finishes the show again after it; nothing without a show clip.
     void GotoForeground();
-
-    // The sibling index, read from the object (and kept in mSortOrder).
-    int SortOrder();
-    // Moves the object to sibling index `order` (-1: no change).
-    void ChangeSortOrder(int order);
-    // Moves the object to just above `other` among their siblings.
-    void PlaceAbove(BaseScreen& other);
 
     void initScreen();
     // Throws ScreenFlowError when a base life-cycle step did not run.
@@ -75,9 +60,9 @@ protected:
     void AnimateHide(bool isAni, bool isFinish);
     void gotoBackground();
     void Destroy();
+    engine::Animation* clipPlayer() const override { return screenanimation.get(); }
 
 private:
-    bool hasClip(const engine::AnimationClipPtr& clip) const;
     void cancelPendingHide();
 };
 

@@ -2,25 +2,6 @@
 
 namespace GamePlugins {
 
-engine::Weak<PopupManager> PopupManager::instance_;
-bool PopupManager::loading_ = false;
-
-PopupManager* PopupManager::Instance() {
-    if (instance_) return instance_.get();
-    // Popups built with the manager ask for it while it is being made: they get none, not a second one.
-    if (loading_) return nullptr;
-    loading_ = true;
-    PopupManager* loaded = LoadResource<PopupManager>(kResourcePath);
-    loading_ = false;
-    if (loaded && !instance_) {
-        engine::Log::error(std::string("mysdk: the resource ") + kResourcePath + " did not start its manager");
-        engine::destroy(loaded->gameObject());
-    }
-    return instance_.get();
-}
-
-PopupManager* PopupManager::CheckInstance() { return instance_.get(); }
-
 void PopupManager::awake() {
     if (instance_ && instance_.get() != this) {
         engine::destroy(gameObject());
@@ -35,10 +16,6 @@ void PopupManager::awake() {
     }
     getExixtPopup();
     engine::dontDestroyOnLoad(gameObject());
-}
-
-void PopupManager::onDestroy() {
-    if (instance_.get() == this) instance_.reset();
 }
 
 void PopupManager::getExixtPopup() {
@@ -82,12 +59,6 @@ bool PopupManager::SequenceHidePopup(Action cb) {
     uistack::prune(*popupStacks);
     return !popupStacks->empty();
 }
-
-void PopupManager::SetSortingOrder(int order) {
-    if (canvas) canvas->setSortingOrder(order);
-}
-
-void PopupManager::ResetOrder() { SetSortingOrder(defaultSortingOrder); }
 
 void PopupManager::ActiveCamera() {
     engine::Camera* own = camera.get();

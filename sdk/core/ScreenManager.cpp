@@ -1,5 +1,7 @@
 #include "sdk/core/ScreenManager.h"
 
+#include "platform/engine/Resources.h"
+
 namespace GamePlugins {
 
 engine::GameObject* uistack::loadRoot(std::string_view path) {
@@ -12,34 +14,11 @@ engine::GameObject* uistack::loadRoot(std::string_view path) {
     return root;
 }
 
-engine::Weak<ScreenManager> ScreenManager::instance_;
-bool ScreenManager::loading_ = false;
-
-ScreenManager* ScreenManager::Instance() {
-    if (instance_) return instance_.get();
-    // Screens built with the manager ask for it while it is being made: they get none, not a second one.
-    if (loading_) return nullptr;
-    loading_ = true;
-    ScreenManager* loaded = LoadResource<ScreenManager>(kResourcePath);
-    loading_ = false;
-    if (loaded && !instance_) {
-        engine::Log::error(std::string("mysdk: the resource ") + kResourcePath + " did not start its manager");
-        engine::destroy(loaded->gameObject());
-    }
-    return instance_.get();
-}
-
-ScreenManager* ScreenManager::CheckInstance() { return instance_.get(); }
-
 void ScreenManager::awake() {
     instance_ = this;
     defaultSortingOrder = canvas ? canvas->sortingOrder() : 0;
     getExixtScreen();
     engine::dontDestroyOnLoad(gameObject());
-}
-
-void ScreenManager::onDestroy() {
-    if (instance_.get() == this) instance_.reset();
 }
 
 void ScreenManager::getExixtScreen() {
@@ -65,11 +44,5 @@ void ScreenManager::showPopup() {
 void ScreenManager::hidePopup() {
     if (BaseScreen* current = currentScreen.get()) current->onEnableControl();
 }
-
-void ScreenManager::SetSortingOrder(int order) {
-    if (canvas) canvas->setSortingOrder(order);
-}
-
-void ScreenManager::ResetOrder() { SetSortingOrder(defaultSortingOrder); }
 
 }  // namespace GamePlugins

@@ -77,6 +77,24 @@ T* firstOfType(const std::vector<engine::Weak<Base>>& list) {
     return nullptr;
 }
 
+// Puts away an element that left its stack: a cached one is kept hidden in `cache` (once: a second time
+// only logs "cache follow err"; `cache` is null without a manager), any other is destroyed.
+template <typename T>
+void putAway(T& element, std::vector<engine::Weak<T>>* cache, std::string_view logHead) {
+    if (!element.isCache) {
+        // Off the stack and not cached, nothing would ever find it again: it goes, active or not.
+        engine::destroy(element.gameObject());
+        return;
+    }
+    element.gameObject().setActive(false);
+    if (!cache) return;
+    prune(*cache);
+    if (holds(*cache, &element))
+        log(std::string(logHead) + "Destroy " + element.name() + ", cache follow err");
+    else
+        cache->push_back(engine::Weak<T>(&element));
+}
+
 template <typename T>
 std::shared_ptr<const engine::Prefab> templateFor(const std::vector<UITemplate>& templates) {
     for (const auto& t : templates)
@@ -105,7 +123,7 @@ T* instantiate(const std::vector<UITemplate>& templates, engine::GameObject* par
 
 // Moves `element` to the top of `stack` and in front of every other element of it: its sibling index goes
 // to just above the highest of the others, which keep their relative order. Sort orders are sibling
-// indexes, read live (see BaseScreen::SortOrder). `logHead` is "mysdk: Screen " or "mysdk: popup ".
+// indexes, read live (see UIElement::SortOrder). `logHead` is "mysdk: Screen " or "mysdk: popup ".
 template <typename T>
 void MoveElementToTopStack(UIStack<T>& stack, T& element, std::string_view logHead) {
     uistack::log(std::string(logHead) + "MoveElementToTopStack " + element.name() +
@@ -123,5 +141,23 @@ void MoveElementToTopStack(UIStack<T>& stack, T& element, std::string_view logHe
     if (highest) element.PlaceAbove(*highest);
     stack.push_back(engine::Weak<T>(&element));
 }
+
+namespace uistack {
+
+// Puts `element` on top of `stack`: one the stack holds is moved there, in front of the others
+// (MoveElementToTopStack); any other is taken out of `cache` (null: none) and pushed. Answers whether it
+// was pushed.
+template <typename T>
+bool bringToTop(UIStack<T>& stack, std::vector<engine::Weak<T>>* cache, T& element, std::string_view logHead) {
+    if (holds(stack, &element)) {
+        if (top(stack) != &element) MoveElementToTopStack(stack, element, logHead);
+        return false;
+    }
+    if (cache) remove(*cache, &element);
+    stack.push_back(engine::Weak<T>(&element));
+    return true;
+}
+
+}  // namespace uistack
 
 }  // namespace GamePlugins

@@ -381,12 +381,15 @@ TEST_F(ScreenFrameworkTest, ScreenClipsSetWhenShowAndHideComplete) {
         const char* name;
         Clips clips;
         double timeScale;
-        bool waits;  // the show finishes and the hidden screen leaves only after their clips
+        bool showWaits;  // the show finishes only after its clip and a tenth of a second
+        bool hideWaits;  // the hidden or finished screen leaves only after its clip
     };
     const Case cases[] = {
-        {"clips, time running", {0.3, 0.2}, 1.0, true},
-        {"clips, time stopped", {0.3, 0.2}, 0.0, false},
-        {"no clips", {}, 1.0, false},
+        {"clips, time running", {0.3, 0.2}, 1.0, true, true},
+        {"clips, time stopped", {0.3, 0.2}, 0.0, false, false},
+        {"no clips", {}, 1.0, false, false},
+        {"show clip only", {0.3, 0.0}, 1.0, true, false},
+        {"hide clip only", {0.0, 0.2}, 1.0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,17 +398,18 @@ TEST_F(ScreenFrameworkTest, ScreenClipsSetWhenShowAndHideComplete) {
         auto& a = addScreen("A", c.clips);
         auto& b = addScreen("B", c.clips);
         a.Show(true, nullptr, nullptr);
-        if (c.waits) {
+        if (c.showWaits) {
             EXPECT_EQ(journal, Journal{});
             world.step(0.39);
             EXPECT_EQ(journal, Journal{});
             world.step(0.02);
         }
         EXPECT_EQ(journal, (Journal{"A:on", "A:shown"}));
+        world.step();  // A's first frame, before it hides: a screen not shown by then shows itself
 
         b.Show(true, nullptr, nullptr);
-        EXPECT_EQ(a.gameObject().activeSelf(), c.waits);  // still playing its hide clip
-        if (c.waits) {
+        EXPECT_EQ(a.gameObject().activeSelf(), c.hideWaits);  // still playing its hide clip
+        if (c.hideWaits) {
             EXPECT_TRUE(a.screenanimation->isPlaying("AHide"));
             world.step(0.19);
             EXPECT_TRUE(a.gameObject().activeSelf());
@@ -415,7 +419,7 @@ TEST_F(ScreenFrameworkTest, ScreenClipsSetWhenShowAndHideComplete) {
 
         // Finishing with a hide clip destroys the screen once the clip has played.
         b.Finish(true, nullptr);
-        if (c.waits) {
+        if (c.hideWaits) {
             world.step(0.19);
             EXPECT_EQ(screenStack(), "A B");
             world.step(0.02);
@@ -630,6 +634,87 @@ TEST_F(ScreenFrameworkTest, PopupHideClipDelaysItsDestructionUnlessTimeIsStopped
         EXPECT_EQ(popupStack(), "");
         world.step();
         EXPECT_FALSE(handle.alive());
+    }
+}
+
+TEST_F(ScreenFrameworkTest, APopupClipPlaysWithoutItsPartner) {
+    struct Case {
+        const char* name;
+        Clips clips;
+        double showWait;  // until the show finishes: the clip and a tenth of a second
+        double hideWait;  // until the popup is put away: the clip
+    };
+    const Case cases[] = {
+        {"show clip only", {0.25, 0.0}, 0.35, 0.0},
+        {"hide clip only", {0.0, 0.4}, 0.0, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        auto& p = addPopup("P", c.clips);
+        p.Show(nullptr, nullptr, true, false);
+        if (c.showWait > 0) {
+            EXPECT_EQ(journal, Journal{});
+            world.step(c.showWait - 0.01);
+            EXPECT_EQ(journal, Journal{});
+            world.step(0.02);
+        }
+        EXPECT_EQ(journal, Journal{"P:shown"});
+
+        bool hidden = false;
+        p.Hide([&] { hidden = true; }, false);
+        if (c.hideWait > 0) {
+            world.step(c.hideWait - 0.01);
+            EXPECT_FALSE(hidden);
+            world.step(0.02);
+        }
+        EXPECT_TRUE(hidden);
+        EXPECT_EQ(popupStack(), "");
+    }
+}
+
+TEST_F(ScreenFrameworkTest, ReshowAndGotoForegroundFinishTheShowAgainOnlyWithAShowClip) {
+    struct Case {
+        const char* name;
+        Clips clips;
+        double timeScale;
+        bool again;   // whether the show finishes again
+        double wait;  // after how long: the show clip's length, no tenth of a second added
+    };
+    const Case cases[] = {
+        {"no clips", {}, 1.0, false, 0.0},
+        {"hide clip only", {0.0, 0.2}, 1.0, false, 0.0},
+        {"show clip", {0.3, 0.2}, 1.0, true, 0.3},
+        {"show clip, time stopped", {0.3, 0.2}, 0.0, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        engine::Time::setTimeScale(c.timeScale);
+        auto& s = addScreen("S", c.clips);
+        auto& p = addPopup("P", c.clips);
+        s.Show(true, nullptr, nullptr);
+        p.Show(nullptr, nullptr, true, false);
+        world.step(1.0);
+
+        auto expectAfterWait = [&](const Journal& expected) {
+            if (c.again && c.wait > 0) {
+                EXPECT_EQ(journal, Journal{});
+                world.step(c.wait - 0.01);
+                EXPECT_EQ(journal, Journal{});
+                world.step(0.02);
+            }
+            EXPECT_EQ(journal, c.again ? expected : Journal{});
+            world.step(1.0);  // and only once
+            EXPECT_EQ(journal, c.again ? expected : Journal{});
+            journal.clear();
+        };
+        journal.clear();
+        s.GotoForeground();
+        expectAfterWait({"S:on", "S:shown"});
+        p.Show(nullptr, nullptr, true, false);  // already shown: shown again
+        EXPECT_TRUE(world.log().contains("mysdk: popup Reshow P"));
+        expectAfterWait({"P:shown"});
     }
 }
 
