@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-engine::Weak<AudioCtrl>& firstInstance() {
-    static engine::Weak<AudioCtrl> instance;
-    return instance;
-}
+using First = engine::FirstInstance<AudioCtrl>;
 
 void playOnce(const engine::Weak<engine::AudioSource>& player, const engine::AudioClipPtr& clip, float volume) {
     if (auto* source = player.get()) source->playOneShot(clip, volume);
@@ -25,10 +23,10 @@ void stop(const engine::Weak<engine::AudioSource>& player) {
 
 }  // namespace
 
-AudioCtrl* AudioCtrl::Instance() { return firstInstance().get(); }
+AudioCtrl* AudioCtrl::Instance() { return First::get(); }
 
 void AudioCtrl::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<AudioCtrl>(this);
+    First::claim(*this);
     engine::dontDestroyOnLoad(gameObject());
 }
 

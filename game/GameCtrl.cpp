@@ -1,20 +1,18 @@
 #include "game/GameCtrl.h"
 
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
-engine::Weak<GameCtrl>& firstInstance() {
-    static engine::Weak<GameCtrl> instance;
-    return instance;
-}
+using First = engine::FirstInstance<GameCtrl>;
 
 }  // namespace
 
-GameCtrl* GameCtrl::Instance() { return firstInstance().get(); }
+GameCtrl* GameCtrl::Instance() { return First::get(); }
 
 void GameCtrl::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<GameCtrl>(this);
+    First::claim(*this);
 }
 
 int GameCtrl::ShowAdsGift(const std::string& placement, int level, std::function<void()> /*action1*/,

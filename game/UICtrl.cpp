@@ -1,16 +1,15 @@
 #include "game/UICtrl.h"
 
+#include "platform/engine/FirstInstance.h"
+
 namespace {
 
-engine::Weak<UICtrl>& firstInstance() {
-    static engine::Weak<UICtrl> instance;
-    return instance;
-}
+using First = engine::FirstInstance<UICtrl>;
 
 }  // namespace
 
-UICtrl* UICtrl::Instance() { return firstInstance().get(); }
+UICtrl* UICtrl::Instance() { return First::get(); }
 
 void UICtrl::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<UICtrl>(this);
+    First::claim(*this);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "sdk/core/JsonDecoder.h"
@@ -24,10 +25,7 @@ namespace {
 using mygame::sdk::text::parseInt32;
 using mygame::sdk::text::split;
 
-engine::Weak<AdsHelper>& firstInstance() {
-    static engine::Weak<AdsHelper> instance;
-    return instance;
-}
+using First = engine::FirstInstance<AdsHelper>;
 
 // Raised inside the rules parse and caught at its end.
 class RulesError : public std::runtime_error {
@@ -110,11 +108,9 @@ std::vector<std::string> splitNames(std::string_view text) {
 
 }  // namespace
 
-AdsHelper* AdsHelper::Instance() { return firstInstance().get(); }
+AdsHelper* AdsHelper::Instance() { return First::get(); }
 
-void AdsHelper::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<AdsHelper>(this);
-}
+void AdsHelper::awake() { First::claim(*this); }
 
 void AdsHelper::loadFull4ThisTurn(std::string placement, bool, int, int, bool, AdCallBack) {
     SdkUtil::logd("ads full " + placement + " helper loadFull4ThisTurn ad not init");
@@ -196,12 +192,12 @@ bool AdsHelper::showFull(std::string placement, int, int, int, bool, bool, bool,
 
 namespace {
 
-std::atomic<bool>& regionOff() {
-    static std::atomic<bool> off{false};
-    return off;
-}
+// Process-wide, so it belongs to the running engine (one of its subsystems): a new engine starts with it off.
+struct RegionSwitch {
+    std::atomic<bool> off{false};
+};
 
-const bool resetRegionAtShutdown = (engine::Engine::atShutdown([] { regionOff() = false; }), true);
+std::atomic<bool>& regionOff() { return engine::Engine::get().subsystem<RegionSwitch>().off; }
 
 }  // namespace
 
@@ -211,6 +207,10 @@ void AdsHelper::switchOffForRegion() {
     if (!regionOff().exchange(true)) SdkUtil::logd("ads helper switched off for the region: every ad request is refused");
 }
 
-bool AdsHelper::isSwitchedOffForRegion() { return regionOff(); }
+bool AdsHelper::isSwitchedOffForRegion() {
+    engine::Engine* running = engine::Engine::current();
+    const RegionSwitch* region = running ? running->subsystems().find<RegionSwitch>() : nullptr;
+    return region && region->off.load();
+}
 
 }  // namespace mygame::sdk

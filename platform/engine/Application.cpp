@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -10,30 +11,36 @@ namespace engine {
 
 namespace {
 
+// The app's state lives as long as its process, which is the running engine: one of its subsystems.
 struct State {
     std::mutex mutex;
     std::string identifier = Application::kDefaultIdentifier;
     std::vector<std::string> opened;
 };
 
-State& state() {
-    static State s;
-    return s;
+// The running engine's state; null without an engine (or while it ends). Any thread.
+std::shared_ptr<State> state() {
+    Engine* engine = Engine::current();
+    return engine ? engine->subsystems().share<State>() : nullptr;
 }
-
-// The app's process ends with the engine.
-const bool resetAtShutdown = (Engine::atShutdown([] { Application::reset(); }), true);
 
 }  // namespace
 
 std::string Application::identifier() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().identifier;
+    auto s = state();
+    if (!s) return kDefaultIdentifier;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    return s->identifier;
 }
 
 void Application::setIdentifier(std::string identifier) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().identifier = std::move(identifier);
+    auto s = state();
+    if (!s) {
+        Log::warning("Application: no engine is running; the identifier is not set");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->identifier = std::move(identifier);
 }
 
 void Application::openURL(std::string_view url) {
@@ -41,22 +48,26 @@ void Application::openURL(std::string_view url) {
         Log::warning("Application.OpenURL: an empty URL is not opened");
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        state().opened.emplace_back(url);
+    if (auto s = state()) {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->opened.emplace_back(url);
     }
     Log::debug("Application.OpenURL " + std::string(url));
 }
 
 std::vector<std::string> Application::openedURLs() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().opened;
+    auto s = state();
+    if (!s) return {};
+    std::lock_guard<std::mutex> lock(s->mutex);
+    return s->opened;
 }
 
 void Application::reset() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().identifier = kDefaultIdentifier;
-    state().opened.clear();
+    auto s = state();
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->identifier = kDefaultIdentifier;
+    s->opened.clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The app as the engine knows it: its package identifier, and opening a URL with whatever the device
 // has for it (a store page, a web page, another app's link). On a desktop nothing opens: every request
-// is kept, in order, and written to the debug log. Safe to call from any thread.
+// is kept, in order, and written to the debug log. The state belongs to the running engine (a new engine
+// starts with the default identifier and no URLs); without one the identifier is the default and nothing
+// is kept. Safe to call from any thread.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,7 @@ public:
     // The URLs asked for so far, oldest first.
     static std::vector<std::string> openedURLs();
 
-    // Back to the start: the default identifier and no URLs (also done when an engine ends).
+    // Back to the start: the default identifier and no URLs.
     static void reset();
 };
 

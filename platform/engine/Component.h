@@ -77,6 +77,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class InvokeScheduler;
     friend void destroy(Component&);
 
     GameObject* gameObject_ = nullptr;

@@ -12,8 +12,10 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/InvokeScheduler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SettingsStore.h"
 
 namespace engine {
@@ -22,9 +24,6 @@ namespace {
 
 // Read from other threads (Java callbacks ask for the engine's clock or queue native messages).
 std::atomic<Engine*> currentEngine{nullptr};
-
-// Time comparisons allow for the rounding of many summed frame times: 120 frames of 1/60 s are 2 s.
-constexpr double kTimeEpsilon = 1e-9;
 
 // Hooks may add components and children to a tree that is being freed; those are torn down with it
 // in further rounds, with their hooks for this many rounds and silently after that.
@@ -63,59 +62,14 @@ void reportException(const std::string& where) {
 using detail::describe;
 using detail::reportException;
 
-struct RoutineEntry {
-    uint64_t id = 0;
-    Component* host = nullptr;  // names the host; ask `hostRef` whether it still lives
-    Weak<Component> hostRef;
-    Routine::Handle root;
-    bool stopped = false;
-    bool running = false;
-
-    Routine::Handle leaf() const {
-        Routine::Handle h = root;
-        while (h.promise().child) h = h.promise().child;
-        return h;
-    }
-    void destroyFrame() {
-        if (root) root.destroy();
-        root = nullptr;
-    }
-    std::string owner() const {
-        const Component* h = hostRef.get();
-        return h ? describe(*h) : std::string("a destroyed component");
-    }
-};
-
-// Delayed calls ordered by due time, then by the order they were made; cancelled ones are dropped lazily.
-struct Engine::InvokeQueue {
-    struct Item {
-        double due;
-        uint64_t id;
-        std::shared_ptr<InvokeEntry> entry;
-    };
-    static bool later(const Item& a, const Item& b) { return a.due != b.due ? a.due > b.due : a.id > b.id; }
-
-    std::vector<Item> heap;
-    uint64_t nextId = 1;
-    size_t live = 0;
-
-    void push(std::shared_ptr<InvokeEntry> entry) {
-        heap.push_back(Item{entry->due, entry->id, std::move(entry)});
-        std::push_heap(heap.begin(), heap.end(), later);
-    }
-    Item pop() {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        Item item = std::move(heap.back());
-        heap.pop_back();
-        return item;
-    }
-};
-
 // ---------------------------------------------------------------------------------------------
 // Life of the engine
 
 Engine::Engine(Options options)
-    : options_(std::move(options)), clock_(options_.clock), invokes_(std::make_unique<InvokeQueue>()) {
+    : options_(std::move(options)),
+      clock_(options_.clock),
+      routines_(std::make_unique<RoutineScheduler>(time_)),
+      invokes_(std::make_unique<InvokeScheduler>(time_)) {
     if (currentEngine) throw std::logic_error("an engine is already running");
     if (!clock_) throw std::invalid_argument("Engine needs a clock");
     if (options_.persistentDataPath.empty()) {
@@ -131,34 +85,13 @@ Engine::Engine(Options options)
     currentEngine = this;
 }
 
-namespace {
-std::mutex& shutdownMutex() {
-    static std::mutex m;
-    return m;
-}
-std::vector<std::function<void()>>& shutdownHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-}  // namespace
-
-void Engine::atShutdown(std::function<void()> hook) {
-    std::lock_guard<std::mutex> lock(shutdownMutex());
-    shutdownHooks().push_back(std::move(hook));
-}
-
 Engine::~Engine() {
     // onDestroy hooks may make new objects; those are destroyed too.
     for (int round = 0; round < kTeardownRoundsWithHooks && (!roots_.empty() || !pendingComponents_.empty()); ++round)
         destroyAll(false);
-    for (auto& r : routines_) r->destroyFrame();
-    routines_.clear();
-    std::vector<std::function<void()>> hooks;
-    {
-        std::lock_guard<std::mutex> lock(shutdownMutex());
-        hooks = shutdownHooks();
-    }
-    for (auto& hook : hooks) hook();
+    routines_->clear();
+    // Then the subsystems, the last made first, while this engine is still the running one.
+    subsystems_.clear();
     currentEngine = nullptr;
 }
 
@@ -208,27 +141,17 @@ void Engine::step(double dt) {
 
     phase_ = Phase::Update;
     runHooks(FramePhase::PreUpdate);
-    const size_t count = registry_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyPending_)
-            guarded(*c, "update", [c] { c->update(); });
-    }
+    runComponentPass(&Component::update, "update");
 
     phase_ = Phase::Routines;
-    runRoutines(Phase::Routines);
-    runInvokes();
+    routines_->run(RoutineScheduler::Pass::Routines);
+    invokes_->run();
 
     phase_ = Phase::LateUpdate;
-    const size_t lateCount = registry_.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyPending_)
-            guarded(*c, "lateUpdate", [c] { c->lateUpdate(); });
-    }
+    runComponentPass(&Component::lateUpdate, "lateUpdate");
 
     phase_ = Phase::EndOfFrame;
-    runRoutines(Phase::EndOfFrame);
+    routines_->run(RoutineScheduler::Pass::EndOfFrame);
     runHooks(FramePhase::PostLateUpdate);
 
     phase_ = Phase::Destroy;
@@ -243,10 +166,15 @@ void Engine::step(double dt) {
 
 template <typename Fn>
 void Engine::guarded(Component& component, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        reportException(describe(component) + "." + hook);
+    detail::callHook(component, hook, std::forward<Fn>(fn));
+}
+
+void Engine::runComponentPass(void (Component::*hook)(), const char* name) {
+    const size_t count = registry_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyPending_)
+            guarded(*c, name, [c, hook] { (c->*hook)(); });
     }
 }
 
@@ -257,22 +185,30 @@ int Engine::addFrameHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::removeFrameHook(int id) {
-    for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;  // erased after the current pass
+    for (auto& h : hooks_) {
+        if (h.id != id || h.removed) continue;
+        h.removed = true;  // erased after the current pass
+        // A hook that removes itself keeps its function until it returns.
+        if (&h != runningHook_) h.fn = nullptr;
+    }
 }
 
 void Engine::runHooks(FramePhase phase) {
+    // Hooks added during the pass go to the back of the deque, which leaves the others in place; they
+    // first run in the next pass.
     const size_t count = hooks_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-        auto fn = hooks_[i].fn;  // the hook may add or remove hooks
+        Hook& hook = hooks_[i];
+        if (hook.phase != phase || hook.removed || !hook.fn) continue;
+        runningHook_ = &hook;
         try {
-            fn();
+            hook.fn();
         } catch (...) {
             reportException("frame hook");
         }
+        runningHook_ = nullptr;
     }
-    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,10 +280,8 @@ void Engine::refreshDestroyPending(GameObject& object, bool parentPending) {
 }
 
 void Engine::teardownComponent(Component& c) {
-    stopRoutinesOf(c);
-    for (auto& e : c.invokes_) e->cancelled = true;
-    invokes_->live -= c.invokes_.size();
-    c.invokes_.clear();
+    routines_->stopAllOf(c);
+    invokes_->cancelAllOf(c);
     c.messages_.clear();
     registry_[c.registryIndex_] = nullptr;
     ++freedSlots_;
@@ -420,7 +354,7 @@ void Engine::runDestroyPhase() {
         for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         freedSlots_ = 0;
     }
-    std::erase_if(routines_, [](const auto& r) { return !r->root; });
+    routines_->compact();
 }
 
 void Engine::destroyAll(bool keepSurvivors) {
@@ -465,203 +399,23 @@ bool Engine::loadScene(int buildIndex) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Routines
+// Routines and delayed calls (RoutineScheduler, InvokeScheduler)
 
-RoutineHandle Engine::startRoutine(Component& host, Routine routine) {
-    if (!routine.valid()) {
-        Log::error("startRoutine on " + describe(host) + ": the routine is empty; refused");
-        return {};
-    }
-    if (!host.gameObject_->activeInHierarchy_) {
-        Log::error("Coroutine couldn't be started because the game object '" + host.gameObject_->name() +
-                   "' is inactive!");
-        return {};
-    }
-    if (host.destroyPending_) {
-        Log::error("Coroutine couldn't be started because " + describe(host) + " is being destroyed");
-        return {};
-    }
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->id = nextRoutineId_++;
-    entry->host = &host;
-    entry->hostRef = Weak<Component>(host);
-    entry->root = routine.release();
-    RoutineEntry& ref = *entry;
-    routines_.push_back(std::move(entry));
-    const RoutineHandle handle{ref.id};
-    resumeRoutine(ref);  // runs up to its first wait
-    return handle;
-}
+RoutineHandle Engine::startRoutine(Component& host, Routine routine) { return routines_->start(host, std::move(routine)); }
 
-bool Engine::resumeRoutine(RoutineEntry& entry) {
-    Routine::Handle leaf = entry.leaf();
-    leaf.promise().wait = RoutineWait{};
-    RoutineEntry* previous = std::exchange(runningRoutine_, &entry);
-    entry.running = true;
-    leaf.resume();
-    entry.running = false;
-    runningRoutine_ = previous;
-    if (entry.root.done()) {
-        if (auto error = entry.root.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (...) {
-                reportException("routine of " + entry.owner());
-            }
-        }
-        entry.destroyFrame();
-        return false;
-    }
-    if (entry.stopped) {
-        entry.destroyFrame();
-        return false;
-    }
-    return true;
-}
+void Engine::stopRoutine(Component& host, RoutineHandle handle) { routines_->stop(host, handle); }
 
-void Engine::stopRoutine(Component& host, RoutineHandle handle) {
-    for (auto& r : routines_) {
-        if (r->id != handle.id || r->host != &host || !r->root) continue;
-        if (r->running) r->stopped = true;  // ends when it next waits
-        else r->destroyFrame();
-    }
-}
+void Engine::stopRoutinesOf(const Component& host) { routines_->stopAllOf(host); }
 
-void Engine::stopRoutinesOf(const Component& host) {
-    for (auto& r : routines_) {
-        if (r->host != &host || !r->root) continue;
-        if (r->running) r->stopped = true;
-        else r->destroyFrame();
-    }
-}
-
-bool Engine::waitIsOver(const RoutineWait& wait, Phase phase) const {
-    using Kind = RoutineWait::Kind;
-    if (wait.kind == Kind::EndOfFrame) return phase == Phase::EndOfFrame && time_.frameCount >= wait.frame;
-    if (phase != Phase::Routines) return false;
-    if (wait.kind == Kind::None) return true;
-    if (time_.frameCount <= wait.frame) return false;  // never in the frame the wait began
-    switch (wait.kind) {
-        case Kind::ScaledUntil: return time_.time + kTimeEpsilon >= wait.until;
-        case Kind::RealUntil: return time_.unscaledTime + kTimeEpsilon >= wait.until;
-        case Kind::NextFrame: return true;
-        case Kind::Until: return wait.predicate();
-        case Kind::Async: return !wait.operation || wait.operation->isDone();
-        default: return false;
-    }
-}
-
-void Engine::runRoutines(Phase phase) {
-    // Routines started during this pass already ran their first step.
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineEntry& entry = *routines_[i];
-        if (!entry.root || entry.stopped) continue;
-        const Component* host = entry.hostRef.get();
-        if (!host || !host->gameObject_->activeInHierarchy_) {
-            entry.destroyFrame();
-            continue;
-        }
-        bool over = false;
-        try {
-            over = waitIsOver(entry.leaf().promise().wait, phase);
-        } catch (...) {
-            reportException("wait condition of a routine of " + entry.owner());
-            entry.destroyFrame();
-            continue;
-        }
-        if (over) resumeRoutine(entry);
-    }
-}
-
-size_t Engine::routineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->root; }));
-}
-
-void Routine::await_resume() {
-    if (!handle_) return;
-    if (auto parent = handle_.promise().parent) parent.promise().child = nullptr;
-    if (auto error = handle_.promise().error) std::rethrow_exception(error);
-}
-
-void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
-    const Engine& engine = Engine::get();
-    const TimeState& t = engine.time();
-    RoutineWait w = std::move(wait);
-    w.frame = t.frameCount;
-    switch (w.kind) {
-        case RoutineWait::Kind::ScaledUntil: w.until = t.time + w.until; break;
-        case RoutineWait::Kind::RealUntil: w.until = t.unscaledTime + w.until; break;
-        case RoutineWait::Kind::EndOfFrame:
-            // Entered during the end-of-frame pass itself: the end of the next frame.
-            if (engine.phase_ == Engine::Phase::EndOfFrame || engine.phase_ == Engine::Phase::Destroy ||
-                engine.phase_ == Engine::Phase::Idle)
-                w.frame = t.frameCount + 1;
-            break;
-        default: break;
-    }
-    h.promise().wait = std::move(w);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Delayed calls
+size_t Engine::routineCount() const { return routines_->count(); }
 
 void Engine::scheduleInvoke(Component& host, std::string name, double delay, double rate, std::function<void()> fn) {
-    if (!fn) {
-        Log::error("invoke '" + name + "' on " + describe(host) + ": no function to call; refused");
-        return;
-    }
-    if (host.destroyPending_) return;  // a destroyed host takes no new calls
-    auto entry = std::make_shared<InvokeEntry>();
-    entry->id = invokes_->nextId++;
-    entry->host = &host;
-    entry->name = std::move(name);
-    entry->due = time_.time + std::max(0.0, delay);
-    entry->rate = rate;
-    entry->frameSet = time_.frameCount;
-    entry->fn = std::move(fn);
-    host.invokes_.push_back(entry);
-    invokes_->live += 1;
-    invokes_->push(std::move(entry));
+    invokes_->schedule(host, std::move(name), delay, rate, std::move(fn));
 }
 
-void Engine::runInvokes() {
-    InvokeQueue& q = *invokes_;
-    std::vector<InvokeQueue::Item> deferred;  // due, but made in this frame
-    while (!q.heap.empty()) {
-        const InvokeQueue::Item& top = q.heap.front();
-        if (top.entry->cancelled) {
-            q.pop();
-            continue;
-        }
-        if (time_.time + kTimeEpsilon < top.due) break;
-        InvokeQueue::Item item = q.pop();
-        InvokeEntry& e = *item.entry;
-        if (e.frameSet >= time_.frameCount) {
-            deferred.push_back(std::move(item));
-            continue;
-        }
-        Component& host = *e.host;
-        const bool repeating = e.rate > 0.0;
-        if (!repeating) {
-            std::erase(host.invokes_, item.entry);
-            q.live -= 1;
-            e.cancelled = true;
-        }
-        auto fn = repeating ? e.fn : std::move(e.fn);
-        guarded(host, ("invoke '" + e.name + "'").c_str(), fn);
-        if (repeating && !e.cancelled) {
-            e.due += e.rate;
-            e.frameSet = time_.frameCount;  // at most one call per frame
-            q.push(std::move(item.entry));
-        }
-    }
-    for (auto& item : deferred) q.push(std::move(item.entry));
-}
+void Engine::invokeCancelled(size_t count) { invokes_->cancelled(count); }
 
-size_t Engine::pendingInvokeCount() const { return invokes_->live; }
-
-void Engine::invokeCancelled(size_t count) { invokes_->live -= count; }
+size_t Engine::pendingInvokeCount() const { return invokes_->pending(); }
 
 // ---------------------------------------------------------------------------------------------
 // Native messages and application notices

@@ -1,5 +1,6 @@
 #pragma once
-// The engine: owns the scene, the clocks, the frame time and the schedulers, and runs one frame per step().
+// The engine: owns the scene, the clocks, the frame time, the schedulers and the subsystems (see
+// Subsystems.h), and runs one frame per step().
 //
 // Frame order (step):
 //   1. input: native messages, then the Input hooks (pointer events)
@@ -9,6 +10,7 @@
 //   5. lateUpdate(), end-of-frame waits, then the PostLateUpdate hooks
 //   6. destruction of what was destroyed during the frame, then a requested scene load
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Subsystems.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -29,8 +32,8 @@ class GameObject;
 class SettingsStore;
 class ResourceRegistry;
 struct DeviceState;
-struct InvokeEntry;
-struct RoutineEntry;
+class InvokeScheduler;
+class RoutineScheduler;
 
 enum class FramePhase { Input, PreUpdate, PostLateUpdate };
 
@@ -71,6 +74,14 @@ public:
     ResourceRegistry& resources() { return *resources_; }
     DeviceState& device() { return *device_; }
 
+    // The engine's subsystems and process-wide state, one object per type, made on first use and freed
+    // in reverse order of creation when the engine ends (after its objects).
+    Subsystems& subsystems() { return subsystems_; }
+    template <typename T>
+    T& subsystem() {
+        return subsystems_.get<T>();
+    }
+
     // Scenes. The host registers a builder per build index; loadScene between frames builds at once,
     // during a frame at the end of it. Roots kept by dontDestroyOnLoad survive the load.
     void registerScene(int buildIndex, std::string name, std::function<void()> builder);
@@ -84,17 +95,14 @@ public:
     // handlers registered under `method` by the live components of the active object named `objectName`.
     void sendMessage(std::string objectName, std::string method, std::string text);
 
-    // Platform code that must run at a fixed point of every frame (input delivery, web polling).
+    // Platform code that must run at a fixed point of every frame (input delivery, web polling). A hook
+    // added during a pass first runs in the next one; a hook removed during a pass is not called again.
     int addFrameHook(FramePhase phase, std::function<void()> hook);
     void removeFrameHook(int id);
 
     // Application notices, forwarded to every active and enabled component.
     void applicationPause(bool paused);
     void lowMemory();
-
-    // Process-wide state (queues that belong to the process, not to a component) registers here to be
-    // reset when an engine ends: the end of the engine is the end of the app's process.
-    static void atShutdown(std::function<void()> hook);
 
     // Counts for benchmarks and diagnostics.
     size_t componentCount() const;
@@ -130,17 +138,15 @@ private:
     template <typename Fn>
     void guarded(Component& component, const char* hook, Fn&& fn);
 
-    // Routines.
+    // Calls `hook` (update or lateUpdate) on every started, enabled and active component in creation
+    // order; components made during the pass wait for the next frame.
+    void runComponentPass(void (Component::*hook)(), const char* name);
+
+    // Routines and delayed calls, for Component.
     RoutineHandle startRoutine(Component& host, Routine routine);
     void stopRoutine(Component& host, RoutineHandle handle);
     void stopRoutinesOf(const Component& host);
-    bool resumeRoutine(RoutineEntry& entry);  // false when the routine ended
-    bool waitIsOver(const RoutineWait& wait, Phase phase) const;
-    void runRoutines(Phase phase);
-
-    // Delayed calls.
     void scheduleInvoke(Component& host, std::string name, double delay, double rate, std::function<void()> fn);
-    void runInvokes();
     void invokeCancelled(size_t count);
 
     void deliverMessages();
@@ -167,12 +173,8 @@ private:
     int activeScene_ = -1;
     int pendingScene_ = -1;
 
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    uint64_t nextRoutineId_ = 1;
-    RoutineEntry* runningRoutine_ = nullptr;
-
-    struct InvokeQueue;
-    std::unique_ptr<InvokeQueue> invokes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<InvokeScheduler> invokes_;
 
     struct Message {
         std::string object, method, text;
@@ -184,13 +186,16 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    std::deque<Hook> hooks_;  // a deque: a hook added during a pass leaves the running one in place
+    const Hook* runningHook_ = nullptr;
     int nextHookId_ = 1;
 
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<ResourceRegistry> resources_;
     std::unique_ptr<DeviceState> device_;
+    Subsystems subsystems_{*this};  // freed explicitly in ~Engine, before the members above
 };
 
 }  // namespace engine

@@ -15,4 +15,14 @@ std::string describe(const Component& component);
 // inside a catch block.
 void reportException(const std::string& where);
 
+// Calls a hook of `component`, reporting what it throws as "<Type> on '<object>'.<hook>".
+template <typename Fn>
+void callHook(const Component& component, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        reportException(describe(component) + "." + hook);
+    }
+}
+
 }  // namespace engine::detail

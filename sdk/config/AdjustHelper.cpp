@@ -1,22 +1,20 @@
 #include "sdk/config/AdjustHelper.h"
 
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/Object.h"
 
 namespace mygame::sdk {
 
 namespace {
 
-engine::Weak<AdjustHelper>& firstInstance() {
-    static engine::Weak<AdjustHelper> instance;
-    return instance;
-}
+using First = engine::FirstInstance<AdjustHelper>;
 
 }  // namespace
 
-AdjustHelper* AdjustHelper::Instance() { return firstInstance().get(); }
+AdjustHelper* AdjustHelper::Instance() { return First::get(); }
 
 void AdjustHelper::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<AdjustHelper>(this);
+    First::claim(*this);
     isInit = false;
 }
 

@@ -1,5 +1,6 @@
 #include "sdk/config/AnalyticCommonParam.h"
 
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/Object.h"
 #include "sdk/core/PlayerPrefsBase.h"
 
@@ -7,20 +8,17 @@ namespace mygame::sdk {
 
 namespace {
 
-engine::Weak<AnalyticCommonParam>& firstInstance() {
-    static engine::Weak<AnalyticCommonParam> instance;
-    return instance;
-}
+using First = engine::FirstInstance<AnalyticCommonParam>;
 
 int32_t get(const char* key) { return PlayerPrefsBase::Instance().getInt(key, 0); }
 void set(const char* key, int32_t value) { PlayerPrefsBase::Instance().setInt(key, value); }
 
 }  // namespace
 
-AnalyticCommonParam* AnalyticCommonParam::Instance() { return firstInstance().get(); }
+AnalyticCommonParam* AnalyticCommonParam::Instance() { return First::get(); }
 
 void AnalyticCommonParam::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<AnalyticCommonParam>(this);
+    First::claim(*this);
 }
 
 int32_t AnalyticCommonParam::countShowAdsFull() const { return get("analy_pr_countShowAdsFull"); }

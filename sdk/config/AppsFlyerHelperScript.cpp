@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -19,10 +20,7 @@ namespace mygame::sdk {
 
 namespace {
 
-engine::Weak<AppsFlyerHelperScript>& firstInstance() {
-    static engine::Weak<AppsFlyerHelperScript> instance;
-    return instance;
-}
+using First = engine::FirstInstance<AppsFlyerHelperScript>;
 
 // Lines of this front that begin with "mysdk" go straight to the engine's debug log, with no gate.
 void info(std::string_view text) { engine::Log::debug(text); }
@@ -68,7 +66,7 @@ const char* toString(MediaSourceType type) {
     return "UnKnown";
 }
 
-AppsFlyerHelperScript* AppsFlyerHelperScript::Instance() { return firstInstance().get(); }
+AppsFlyerHelperScript* AppsFlyerHelperScript::Instance() { return First::get(); }
 
 MediaSourceType AppsFlyerHelperScript::mediaTypeOf(std::string_view source) const {
     // Tested in this order; "restricted" is counted with the first type.
@@ -86,8 +84,8 @@ MediaSourceType AppsFlyerHelperScript::mediaTypeOf(std::string_view source) cons
 }
 
 void AppsFlyerHelperScript::awake() {
-    if (!firstInstance()) {
-        firstInstance() = engine::Weak<AppsFlyerHelperScript>(this);
+    if (!First::get()) {
+        First::claim(*this);
         isInstance_ = true;
     }
     registerMessage("onConversionDataSuccess", [this](const std::string& t) { onConversionDataSuccess(t); });

@@ -1,5 +1,6 @@
 #include "sdk/config/FBHelper.h"
 
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -8,23 +9,20 @@ namespace mygame::sdk {
 
 namespace {
 
-engine::Weak<FBHelper>& firstInstance() {
-    static engine::Weak<FBHelper> instance;
-    return instance;
-}
+using First = engine::FirstInstance<FBHelper>;
 
 }  // namespace
 
-FBHelper* FBHelper::Instance() { return firstInstance().get(); }
+FBHelper* FBHelper::Instance() { return First::get(); }
 
 void FBHelper::awake() {
-    if (!firstInstance()) {
+    if (!First::get()) {
         engine::Log::debug("mysdk FB helper awake 1");
-        firstInstance() = engine::Weak<FBHelper>(this);
+        First::claim(*this);
         return;
     }
     engine::Log::debug("mysdk FB helper awake 2");
-    if (firstInstance().get() != this) {
+    if (!First::holds(*this)) {
         engine::Log::debug("mysdk FB helper awake 3");
         engine::destroy(gameObject());
     }

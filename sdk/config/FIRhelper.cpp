@@ -7,6 +7,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/sdks/analytics/Analytics.h"
@@ -20,27 +21,11 @@ namespace mygame::sdk {
 
 namespace {
 
-constexpr float kValueDailyAdRevenew = 0.003f;
-constexpr int64_t kAdmobRevenewDivide = 1000000000;
+using First = engine::FirstInstance<FIRhelper>;
 
-engine::Weak<FIRhelper>& firstInstance() {
-    static engine::Weak<FIRhelper> instance;
-    return instance;
-}
+FirProcessState& process() { return FIRhelper::processState(); }
 
-// Process-wide: whether the start-up sequence (dependency check, initialisation, the one fetch) has
-// begun, and whether the services have been initialised.
-struct Process {
-    bool startupBegun = false;
-    bool servicesReady = false;
-};
-
-Process& process() {
-    static Process p;
-    return p;
-}
-
-// This Part's lines go straight to the engine's debug log, with no level gate.
+// The front's log lines go straight to the engine's debug log, with no level gate.
 void info(std::string_view text) { engine::Log::debug(text); }
 
 bool ready() {
@@ -69,54 +54,36 @@ std::string shortest(T value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-const bool resetAtShutdown = (engine::Engine::atShutdown([] {
-                                  FIRhelper::isFetchConfig = 0;
-                                  FIRhelper::listWaitLog.clear();
-                                  FIRhelper::ValueDailyAdRevenew = kValueDailyAdRevenew;
-                                  FIRhelper::AdmobRevenewDivide = kAdmobRevenewDivide;
-                                  FIRhelper::isLogAdmobRevenueAppsFlyer = 1;
-                                  FIRhelper::isLogAdmobRevenueAppsFlyerinMe = 1;
-                                  FIRhelper::perPostAdVa = 100;
-                                  process() = Process{};
-                              }),
-                              true);
-
 }  // namespace
 
 FirValue::FirValue(double value) : text_(shortest(value)) {}
 FirValue::FirValue(float value) : text_(shortest(value)) {}
 
 engine::Event<> FIRhelper::CBGetconfig;
-int32_t FIRhelper::isFetchConfig = 0;
-std::vector<QueueLogFir> FIRhelper::listWaitLog;
-float FIRhelper::ValueDailyAdRevenew = kValueDailyAdRevenew;
-int64_t FIRhelper::AdmobRevenewDivide = kAdmobRevenewDivide;
-int32_t FIRhelper::isLogAdmobRevenueAppsFlyer = 1;
-int32_t FIRhelper::isLogAdmobRevenueAppsFlyerinMe = 1;
-int32_t FIRhelper::perPostAdVa = 100;
+FirProcessState& FIRhelper::processState() { return engine::Engine::get().subsystem<FirProcessState>(); }
 
-FIRhelper* FIRhelper::Instance() { return firstInstance().get(); }
+FIRhelper* FIRhelper::Instance() { return First::get(); }
 
 void FIRhelper::awake() {
-    if (firstInstance()) return;  // a later front keeps out of the way
-    firstInstance() = engine::Weak<FIRhelper>(this);
+    if (!First::claim(*this)) return;  // a later front keeps out of the way
     isInstance_ = true;
+    const FirProcessState defaults;
 
     PlayerPrefsBase& prefs = PlayerPrefsBase::Instance();
     gcm_id = prefs.getString("get_gcm_id", "");
-    isLogAdmobRevenueAppsFlyer = prefs.getInt("is_log_admob_va2af", 1);
-    isLogAdmobRevenueAppsFlyerinMe = prefs.getInt("is_log_admob_va2af_me", 1);
-    const int32_t divide = prefs.getInt("ad_va_divide", static_cast<int32_t>(kAdmobRevenewDivide));
+    isLogAdmobRevenueAppsFlyer() = prefs.getInt("is_log_admob_va2af", defaults.isLogAdmobRevenueAppsFlyer);
+    isLogAdmobRevenueAppsFlyerinMe() = prefs.getInt("is_log_admob_va2af_me", defaults.isLogAdmobRevenueAppsFlyerinMe);
+    const int32_t divide = prefs.getInt("ad_va_divide", static_cast<int32_t>(defaults.AdmobRevenewDivide));
     if (divide > 0) {
-        AdmobRevenewDivide = divide;
+        AdmobRevenewDivide() = divide;
     } else {
         // A divisor of 0 or less would turn every revenue report into infinity or a negative value.
         info("mysdk: fir stored ad_va_divide=" + std::to_string(divide) + " refused, kept " +
-             std::to_string(AdmobRevenewDivide));
+             std::to_string(AdmobRevenewDivide()));
     }
     engine::Analytics::customEvent("Login", {{"Login", "1"}});
     // Pruning old promotion clicks belongs to the cross-promotion list, which is not built yet.
-    listWaitLog.clear();  // events logged before this front existed are dropped
+    listWaitLog().clear();  // events logged before this front existed are dropped
     // A front made after the services came up in this process takes over their state.
     if (process().servicesReady) statusInitFir = 1;
 }
@@ -141,8 +108,8 @@ void FIRhelper::start() {
     invoke("checkCoty", 30.0, [this] { checkCoty(); });
     checkUpdate();
     statusInitFir = 0;
-    isFetchConfig = 0;
-    perPostAdVa = PlayerPrefsBase::Instance().getInt("mem_va_of_ad_postfir", 100);
+    isFetchConfig() = 0;
+    perPostAdVa() = PlayerPrefsBase::Instance().getInt("mem_va_of_ad_postfir", FirProcessState{}.perPostAdVa);
 
     engine::Weak<FIRhelper> self(this);
     vendor::services::ServiceApp::checkAndFixDependenciesAsync().continueWithOnMainThread(
@@ -190,8 +157,8 @@ void FIRhelper::InitializeFirebase() {
 
 void FIRhelper::sendQueued() {
     // Sent in arrival order; the engine's analytics had each event when it was logged.
-    std::vector<QueueLogFir> queued = std::move(listWaitLog);
-    listWaitLog.clear();
+    std::vector<QueueLogFir> queued = std::move(listWaitLog());
+    listWaitLog().clear();
     for (const auto& item : queued) send(item.nameevent, item.memdic);
 }
 
@@ -224,7 +191,7 @@ void FIRhelper::fetchRemote() {
 
 void FIRhelper::parserConfig() {
     info("mysdk: fir parserConfig0");
-    isFetchConfig = 1;
+    isFetchConfig() = 1;
     // The ad-configuration sections, the flat settings and the promotion, update and more-games lists
     // are read by the remote parsers, which are not built yet: until then no value is applied here, and
     // the configuration stored by the last parse stays in force.
@@ -261,7 +228,7 @@ void FIRhelper::logEvent(std::string_view name) {
     if (ready()) {
         vendor::analytics::Analytics::logEvent(name);
     } else {
-        listWaitLog.push_back(QueueLogFir{std::string(name), std::nullopt});
+        listWaitLog().push_back(QueueLogFir{std::string(name), std::nullopt});
         info("mysdk: fir memlog=" + std::string(name));
     }
     engine::Analytics::customEvent(name);
@@ -272,7 +239,7 @@ void FIRhelper::logEvent(std::string_view name, std::optional<FirParams> dicPara
     if (dicParams)
         for (const auto& [key, value] : *dicParams) engineParams[key] = value.text();
     if (ready()) send(name, dicParams);
-    else listWaitLog.push_back(QueueLogFir{std::string(name), std::move(dicParams)});
+    else listWaitLog().push_back(QueueLogFir{std::string(name), std::move(dicParams)});
     engine::Analytics::customEvent(name, engineParams);
 }
 
@@ -285,7 +252,7 @@ void FIRhelper::setUserProperty(std::string_view name, std::string_view property
 namespace {
 
 std::optional<vendor::remoteconfig::ConfigValue> activeValue(std::string_view key) {
-    if (FIRhelper::isFetchConfig != 1) return std::nullopt;
+    if (FIRhelper::isFetchConfig() != 1) return std::nullopt;
     auto remote = vendor::remoteconfig::RemoteConfig::defaultInstance();
     if (!remote) return std::nullopt;
     auto value = remote->getValue(key);

@@ -49,6 +49,20 @@ struct QueueLogFir {
     std::optional<FirParams> memdic;  // absent: logged without parameters
 };
 
+// The analytics front's process-wide state. It belongs to the running engine (one of its subsystems), so
+// every engine starts from these values, the one place the defaults are written.
+struct FirProcessState {
+    int32_t isFetchConfig = 0;
+    std::vector<QueueLogFir> listWaitLog;
+    float ValueDailyAdRevenew = 0.003f;
+    int64_t AdmobRevenewDivide = 1000000000;
+    int32_t isLogAdmobRevenueAppsFlyer = 1;
+    int32_t isLogAdmobRevenueAppsFlyerinMe = 1;
+    int32_t perPostAdVa = 100;
+    bool startupBegun = false;   // the start-up sequence (dependency check, initialisation, the fetch) began
+    bool servicesReady = false;  // the services are initialised
+};
+
 class FIRhelper : public engine::Component {
 public:
     // The first live front; null when there is none.
@@ -57,14 +71,20 @@ public:
     // Raised after each parse of the remote values.
     static engine::Event<> CBGetconfig;
 
-    // ---- Process-wide state (reset when the process, here the engine, ends) ----
-    static int32_t isFetchConfig;                  // 1 once the parser has started
-    static std::vector<QueueLogFir> listWaitLog;   // events waiting for the services, in arrival order
-    static float ValueDailyAdRevenew;              // 0.003
-    static int64_t AdmobRevenewDivide;             // stored "ad_va_divide", default 1000000000
-    static int32_t isLogAdmobRevenueAppsFlyer;     // stored "is_log_admob_va2af", default 1
-    static int32_t isLogAdmobRevenueAppsFlyerinMe; // stored "is_log_admob_va2af_me", default 1
-    static int32_t perPostAdVa;                    // stored "mem_va_of_ad_postfir", default 100
+    // ---- Process-wide state (FirProcessState of the running engine; raise NoEngineError without one) ----
+    static FirProcessState& processState();
+    static int32_t& isFetchConfig() { return processState().isFetchConfig; }  // 1 once the parser has started
+    // Events waiting for the services, in arrival order.
+    static std::vector<QueueLogFir>& listWaitLog() { return processState().listWaitLog; }
+    static float& ValueDailyAdRevenew() { return processState().ValueDailyAdRevenew; }
+    // Stored "ad_va_divide".
+    static int64_t& AdmobRevenewDivide() { return processState().AdmobRevenewDivide; }
+    // Stored "is_log_admob_va2af".
+    static int32_t& isLogAdmobRevenueAppsFlyer() { return processState().isLogAdmobRevenueAppsFlyer; }
+    // Stored "is_log_admob_va2af_me".
+    static int32_t& isLogAdmobRevenueAppsFlyerinMe() { return processState().isLogAdmobRevenueAppsFlyerinMe; }
+    // Stored "mem_va_of_ad_postfir".
+    static int32_t& perPostAdVa() { return processState().perPostAdVa; }
 
     // 0 until the services are initialised, then 1 for the rest of the process.
     int32_t statusInitFir = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "sdk/core/SdkUtil.h"
@@ -24,43 +26,22 @@ struct Queue {
     int walkers = 0;  // passes under way (a pass may run inside another component's action)
 };
 
-Queue& queue() {
-    static Queue q;
-    return q;
-}
-
-std::atomic<AdsProcessCB*> registered{nullptr};
-
-// The list belongs to the process: it ends with the engine that runs it.
-const bool clearAtShutdown = (engine::Engine::atShutdown([] {
-                                  std::lock_guard<std::mutex> g(queue().lock);
-                                  queue().records.clear();
-                                  queue().taken = 0;
-                              }),
-                              true);
+// The list belongs to the running engine: it ends with it.
+using Registration = MainThreadQueue<AdsProcessCB, Queue>;
 
 }  // namespace
 
 AdsProcessCB& AdsProcessCB::Instance() {
-    AdsProcessCB* instance = registered.load(std::memory_order_acquire);
-    if (!instance)
-        throw MainThreadQueueMissing(
-            "AdsProcessCB could not find the AdsProcessCB object. Please ensure you have added the "
-            "main-thread executor object (an AdsProcessCB component) to your scene.");
-    return *instance;
+    return Registration::instance(
+        "AdsProcessCB could not find the AdsProcessCB object. Please ensure you have added the "
+        "main-thread executor object (an AdsProcessCB component) to your scene.");
 }
 
-bool AdsProcessCB::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
+bool AdsProcessCB::Exists() { return Registration::exists(); }
 
-void AdsProcessCB::awake() {
-    AdsProcessCB* none = nullptr;
-    registered.compare_exchange_strong(none, this, std::memory_order_acq_rel);
-}
+void AdsProcessCB::awake() { Registration::enter(*this); }
 
-void AdsProcessCB::onDestroy() {
-    AdsProcessCB* self = this;
-    registered.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
-}
+void AdsProcessCB::onDestroy() { Registration::leave(*this); }
 
 void AdsProcessCB::Enqueue(std::function<void()> action) { append(AdsCBPro{std::move(action), 0, SdkUtil::CurrentTimeMilis()}); }
 
@@ -77,19 +58,25 @@ void AdsProcessCB::Enqueue(std::function<void()> action, float time) {
 }
 
 void AdsProcessCB::append(AdsCBPro record) {
-    Queue& q = queue();
+    auto state = Registration::state();
+    if (!state) return;  // the engine is ending: nothing would run it
+    Queue& q = state->queue;
     std::lock_guard<std::mutex> g(q.lock);
     q.records.push_back(Slot{std::move(record), false});
 }
 
 size_t AdsProcessCB::pendingCount() {
-    Queue& q = queue();
+    auto state = Registration::state();
+    if (!state) return 0;
+    Queue& q = state->queue;
     std::lock_guard<std::mutex> g(q.lock);
     return q.records.size() - q.taken;
 }
 
 void AdsProcessCB::update() {
-    Queue& q = queue();
+    auto state = Registration::state();
+    if (!state) return;
+    Queue& q = state->queue;
     {
         std::lock_guard<std::mutex> g(q.lock);
         if (q.records.size() == q.taken) return;

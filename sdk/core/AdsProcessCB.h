@@ -1,26 +1,16 @@
 #pragma once
 // The main-thread hand-over queue of every ad callback and of the SDK's delayed actions.
 //
-// Any thread may queue; each frame every live AdsProcessCB component walks the one process-wide list
-// and runs, in queue order, each record whose delay has passed on the wall clock (so delays run while
+// Any thread may queue; each frame every live AdsProcessCB component walks the one list of the running
+// engine (see MainThreadQueue.h) and runs, in queue order, each record whose delay has passed on the wall clock (so delays run while
 // the game's time scale is 0). A record is removed before its action runs.
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "platform/engine/Component.h"
+#include "sdk/core/MainThreadQueue.h"
 
 namespace mygame::sdk {
-
-// Raised when a queue is asked for while no queue component exists in the scene.
-class MainThreadQueueMissing : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One queued action.
 struct AdsCBPro {
@@ -36,11 +26,11 @@ public:
     static bool Exists();
 
     // Appends a record due at once, or after `time` seconds (milliseconds truncated toward zero).
-    // Uses only the process-wide list, so it is safe from any thread.
+    // Uses only the engine's list, so it is safe from any thread.
     void Enqueue(std::function<void()> action);
     void Enqueue(std::function<void()> action, float time);
 
-    // Records waiting in the process-wide list.
+    // Records waiting in the list.
     static size_t pendingCount();
 
     int64_t tcurr = 0;  // wall clock read at the start of this frame's pass

@@ -11,54 +11,39 @@ struct Queue {
     std::deque<std::function<void(MainThreadDispatcher&)>> actions;
 };
 
-Queue& queue() {
-    static Queue q;
-    return q;
-}
-
-std::atomic<MainThreadDispatcher*> registered{nullptr};
-
-const bool clearAtShutdown = (engine::Engine::atShutdown([] {
-                                  std::lock_guard<std::recursive_mutex> g(queue().lock);
-                                  queue().actions.clear();
-                              }),
-                              true);
+// The queue belongs to the running engine: it ends with it.
+using Registration = MainThreadQueue<MainThreadDispatcher, Queue>;
 
 }  // namespace
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    MainThreadDispatcher* instance = registered.load(std::memory_order_acquire);
-    if (!instance)
-        throw MainThreadQueueMissing(
-            "MainThreadDispatcher could not find the MainThreadDispatcher object. Please ensure you have added "
-            "the main-thread executor object (a MainThreadDispatcher component) to your scene.");
-    return *instance;
+    return Registration::instance(
+        "MainThreadDispatcher could not find the MainThreadDispatcher object. Please ensure you have added "
+        "the main-thread executor object (a MainThreadDispatcher component) to your scene.");
 }
 
-bool MainThreadDispatcher::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
+bool MainThreadDispatcher::Exists() { return Registration::exists(); }
 
-void MainThreadDispatcher::awake() {
-    MainThreadDispatcher* none = nullptr;
-    registered.compare_exchange_strong(none, this, std::memory_order_acq_rel);
-}
+void MainThreadDispatcher::awake() { Registration::enter(*this); }
 
-void MainThreadDispatcher::onDestroy() {
-    MainThreadDispatcher* self = this;
-    registered.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
-}
+void MainThreadDispatcher::onDestroy() { Registration::leave(*this); }
 
 void MainThreadDispatcher::Enqueue(engine::Routine routine) {
+    auto state = Registration::state();
+    if (!state) return;  // the engine is ending: nothing would run it
     // A routine is move-only; the queued action owns it until the drain starts it.
     auto owned = std::make_shared<engine::Routine>(std::move(routine));
-    std::lock_guard<std::recursive_mutex> g(queue().lock);
-    queue().actions.push_back([owned](MainThreadDispatcher& host) { host.startRoutine(std::move(*owned)); });
+    std::lock_guard<std::recursive_mutex> g(state->queue.lock);
+    state->queue.actions.push_back([owned](MainThreadDispatcher& host) { host.startRoutine(std::move(*owned)); });
 }
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) { Enqueue(ActionWrapper(std::move(action))); }
 
 size_t MainThreadDispatcher::pendingCount() {
-    std::lock_guard<std::recursive_mutex> g(queue().lock);
-    return queue().actions.size();
+    auto state = Registration::state();
+    if (!state) return 0;
+    std::lock_guard<std::recursive_mutex> g(state->queue.lock);
+    return state->queue.actions.size();
 }
 
 engine::Routine MainThreadDispatcher::ActionWrapper(std::function<void()> action) {
@@ -67,7 +52,9 @@ engine::Routine MainThreadDispatcher::ActionWrapper(std::function<void()> action
 }
 
 void MainThreadDispatcher::update() {
-    Queue& q = queue();
+    auto state = Registration::state();
+    if (!state) return;
+    Queue& q = state->queue;
     std::lock_guard<std::recursive_mutex> g(q.lock);
     while (!q.actions.empty()) {
         auto action = std::move(q.actions.front());

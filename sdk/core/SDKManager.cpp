@@ -1,20 +1,19 @@
 #include "sdk/core/SDKManager.h"
 
+#include "platform/engine/FirstInstance.h"
+
 namespace mygame::sdk {
 
 namespace {
 
-engine::Weak<SDKManager>& firstInstance() {
-    static engine::Weak<SDKManager> instance;
-    return instance;
-}
+using First = engine::FirstInstance<SDKManager>;
 
 }  // namespace
 
-SDKManager* SDKManager::Instance() { return firstInstance().get(); }
+SDKManager* SDKManager::Instance() { return First::get(); }
 
 void SDKManager::awake() {
-    if (!firstInstance()) firstInstance() = engine::Weak<SDKManager>(this);
+    First::claim(*this);
 }
 
 }  // namespace mygame::sdk

@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FirstInstance.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "sdk/config/FIRhelper.h"
@@ -23,8 +24,6 @@
 #include "sdk/core/SdkUtil.h"
 
 namespace mygame::sdk {
-
-bool GameHelper::isShowCMP = false;
 
 namespace {
 
@@ -42,13 +41,12 @@ constexpr const char* kSocialWeb = "https://www.facebook.com/";
 
 constexpr const char* kFullSplash = "full_splash";
 
-engine::Weak<GameHelper>& firstInstance() {
-    static engine::Weak<GameHelper> instance;
-    return instance;
-}
+using First = engine::FirstInstance<GameHelper>;
 
 // The process ends with the engine: the consent request of this process is forgotten with it.
-const bool resetAtShutdown = (engine::Engine::atShutdown([] { GameHelper::isShowCMP = false; }), true);
+struct ConsentState {
+    bool isShowCMP = false;
+};
 
 const char* boolText(bool value) { return value ? "True" : "False"; }
 
@@ -95,11 +93,12 @@ void endFirstOpenPause() {
 
 std::string shortId(std::string_view id) { return std::string(id.substr(0, 4)); }
 
-GameHelper* GameHelper::Instance() { return firstInstance().get(); }
+GameHelper* GameHelper::Instance() { return First::get(); }
+
+bool& GameHelper::isShowCMP() { return engine::Engine::get().subsystem<ConsentState>().isShowCMP; }
 
 void GameHelper::awake() {
-    if (firstInstance()) return;  // a later duplicate does nothing
-    firstInstance() = engine::Weak<GameHelper>(this);
+    if (!First::claim(*this)) return;  // a later duplicate does nothing
     registered_ = true;
 
     PlayerPrefsBase& prefs = PlayerPrefsBase::Instance();
@@ -324,11 +323,11 @@ bool GameHelper::isRequestIDFA() {
 void GameHelper::requestIDFA() { PlayerPrefsBase::Instance().setInt(kRequestIdfaKey, -1); }
 
 bool GameHelper::showCMP() {
-    if (isShowCMP || PlayerPrefsBase::Instance().getInt(kShowCmpKey, 0) >= 1) {
+    if (isShowCMP() || PlayerPrefsBase::Instance().getInt(kShowCmpKey, 0) >= 1) {
         GameAdsHelperBridge::onNotShowCMP();
         return false;
     }
-    isShowCMP = true;
+    isShowCMP() = true;
     GameHelperAndroid::showCMP(false);
     return true;
 }

@@ -51,8 +51,8 @@ public:
     std::string languageCode = "default";   // lower case; "default" when the plugin gives none
     std::string AdsIdentify;                // the advertising id; never one beginning "0000000"
     bool isAlowShowOpen = true;             // whether the app-open ad may show now
-    // Set once the consent dialog has been asked for in this process.
-    static bool isShowCMP;
+    // Set once the consent dialog has been asked for in this process (the running engine).
+    static bool& isShowCMP();
 
     void awake() override;
     void start() override;

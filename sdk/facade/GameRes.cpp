@@ -22,9 +22,13 @@ constexpr const char* kLevelPrefix = "game_res_lv_";
 constexpr const char* kOldLevelKey = "game_res_level";
 constexpr const char* kResPrefix = "game_res_";
 
-// The cached common level; -1 until it is first read. The process ends with the engine.
-int32_t lvCommon = -1;
-const bool resetAtShutdown = (engine::Engine::atShutdown([] { lvCommon = -1; }), true);
+// The cached common level; -1 until it is first read. The process ends with the engine: the cache is
+// one of its subsystems.
+struct CommonLevelCache {
+    int32_t lv = -1;
+};
+
+int32_t& lvCommon() { return engine::Engine::get().subsystem<CommonLevelCache>().lv; }
 
 PlayerPrefsBase& prefs() { return PlayerPrefsBase::Instance(); }
 
@@ -41,7 +45,7 @@ int32_t nextLevel(int32_t lv, std::string_view key) {
 }
 
 void setCommon(int32_t lv) {
-    lvCommon = lv;
+    lvCommon() = lv;
     prefs().setInt(kLevelCommonKey, lv);
 }
 
@@ -102,8 +106,9 @@ std::string GameRes::nameOf(Level_type type) { return lowerName(type, {"common",
 std::string GameRes::nameOf(RES_type type) { return lowerName(type, {"gold", "crystal", "heart"}); }
 
 int32_t GameRes::LevelCommon() {
-    if (lvCommon < 0) lvCommon = prefs().getInt(kLevelCommonKey, 1);
-    return lvCommon;
+    int32_t& cached = lvCommon();
+    if (cached < 0) cached = prefs().getInt(kLevelCommonKey, 1);
+    return cached;
 }
 
 int32_t GameRes::GetLevel(Level_type lvType) {

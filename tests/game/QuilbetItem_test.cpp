@@ -45,7 +45,7 @@ TEST(QuilbetItem, ADropOnAnOccupiedSlotGivesTheOldSoundBackAndPlacesTheNewOneAt0
     EXPECT_EQ(*w.clock().sortedSetTime, (std::multiset<double>{1.0})) << "one entry, the new clip's";
     EXPECT_EQ(w.slot(2).curSkeletonGraphic->skin(), "default");
     EXPECT_TRUE(w.slot(2).contentFeature->activeSelf());
-    const auto& waiting = mygame::sdk::FIRhelper::listWaitLog;
+    const auto& waiting = mygame::sdk::FIRhelper::listWaitLog();
     std::vector<std::string> events;
     for (const auto& e : waiting) events.push_back(e.nameevent);
     EXPECT_EQ(std::count(events.begin(), events.end(), "choose_character_11"), 1);

@@ -39,15 +39,14 @@ struct TweenState {
     std::function<void()> onUpdate, onStepComplete, onComplete;
 };
 
-// The running engine's tweens, stepped by a PreUpdate frame hook.
+// The running engine's tweens, stepped by a PreUpdate frame hook; one of the engine's subsystems.
 class TweenRunner {
 public:
-    static TweenRunner& get() {
-        Engine& engine = Engine::get();
-        if (!instance) instance = new TweenRunner(engine);
-        return *instance;
+    static TweenRunner& get() { return Engine::get().subsystem<TweenRunner>(); }
+    static TweenRunner* current() {
+        Engine* engine = Engine::current();
+        return engine ? engine->subsystems().find<TweenRunner>() : nullptr;
     }
-    static TweenRunner* current() { return Engine::current() ? instance : nullptr; }
 
     TweenState* find(uint64_t id) const {
         auto it = byId_.find(id);
@@ -102,11 +101,15 @@ public:
         return n;
     }
 
+    ~TweenRunner() { engine_.removeFrameHook(hookId_); }
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
 private:
-    explicit TweenRunner(Engine& engine) {
-        (void)resetAtShutdown;
-        engine.addFrameHook(FramePhase::PreUpdate, [this] { step(); });
-    }
+    friend class engine::Subsystems;
+
+    explicit TweenRunner(Engine& engine)
+        : engine_(engine), hookId_(engine.addFrameHook(FramePhase::PreUpdate, [this] { step(); })) {}
 
     static bool legIsBackward(const TweenState& t) {
         return t.loopType == LoopType::Yoyo && (t.completedLoops % 2) == 1;
@@ -213,21 +216,12 @@ private:
         });
     }
 
-    static TweenRunner* instance;
-    static const bool resetAtShutdown;
-
+    Engine& engine_;
+    int hookId_;
     std::vector<std::unique_ptr<TweenState>> tweens_;  // creation order
     std::unordered_map<uint64_t, TweenState*> byId_;
     uint64_t nextId_ = 1;
 };
-
-TweenRunner* TweenRunner::instance = nullptr;
-const bool TweenRunner::resetAtShutdown = (Engine::atShutdown([] {
-                                               TweenRunner* r = instance;
-                                               instance = nullptr;
-                                               delete r;
-                                           }),
-                                           true);
 
 }  // namespace
 

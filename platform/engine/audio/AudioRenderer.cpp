@@ -12,16 +12,6 @@ namespace engine {
 
 namespace {
 
-AudioRenderer* instance = nullptr;
-
-// The renderer belongs to the engine that made it: it ends with that engine.
-const bool resetAtShutdown = (Engine::atShutdown([] {
-                                  AudioRenderer* r = instance;
-                                  instance = nullptr;
-                                  delete r;
-                              }),
-                              true);
-
 // Adds `frames` frames of a clip, from `src` on, into a stereo bus at `gain`. A mono clip goes to both
 // sides; of a clip with more than two channels the first two are heard.
 void addRun(const float* src, int channels, size_t frames, float gain, float* dst) {
@@ -103,16 +93,15 @@ bool mixVoice(const AudioClip& clip, int64_t start, bool loop, float gain, float
 
 }  // namespace
 
-AudioRenderer& AudioRenderer::get() {
-    Engine& engine = Engine::get();
-    if (!instance) instance = new AudioRenderer(engine);
-    return *instance;
+// The renderer is one of the engine's subsystems: it ends with the engine that made it.
+AudioRenderer& AudioRenderer::get() { return Engine::get().subsystem<AudioRenderer>(); }
+
+AudioRenderer* AudioRenderer::current() {
+    Engine* engine = Engine::current();
+    return engine ? engine->subsystems().find<AudioRenderer>() : nullptr;
 }
 
-AudioRenderer* AudioRenderer::current() { return Engine::current() ? instance : nullptr; }
-
 AudioRenderer::AudioRenderer(Engine& engine) : engine_(&engine), epoch_(16) {
-    (void)resetAtShutdown;
     const TimeState& t = engine.time();
     // Made during a frame: that frame's samples are rendered at its end.
     origin_ = engine.inFrame() ? t.unscaledTime - t.unscaledDeltaTime : t.unscaledTime;
@@ -123,6 +112,7 @@ AudioRenderer::AudioRenderer(Engine& engine) : engine_(&engine), epoch_(16) {
 }
 
 AudioRenderer::~AudioRenderer() {
+    engine_->removeFrameHook(hookId_);
     for (AudioSource* s : active_) s->registered_ = false;
 }
 

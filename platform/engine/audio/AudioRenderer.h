@@ -2,7 +2,7 @@
 // The audio renderer: mixes every playing source, through its mixer groups, into blocks of interleaved
 // stereo float samples at one output rate (48 kHz unless set otherwise before anything is rendered).
 //
-// It belongs to the running engine (made on first use, gone with the engine) and its position is tied to
+// It is one of the running engine's subsystems (made on first use, gone with the engine) and its position is tied to
 // the engine's unscaled time: while frame-locked (the default), the end of every frame (a PostLateUpdate
 // frame hook) renders the samples up to the frame's end time and hands them to the sink, if one is set.
 // A source started during a frame therefore starts on the frame's first sample, the one the renderer is
@@ -68,6 +68,7 @@ public:
 
 private:
     friend class AudioSource;
+    friend class Subsystems;  // made as one of the engine's subsystems
 
     explicit AudioRenderer(Engine& engine);
     void onFrameEnd();

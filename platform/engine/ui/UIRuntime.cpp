@@ -11,33 +11,17 @@
 namespace engine::ui_detail {
 
 namespace {
-std::unique_ptr<UIRuntime>& slot() {
-    static std::unique_ptr<UIRuntime> runtime;
-    return runtime;
-}
-
 std::string describePoint(Vector2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 }  // namespace
 
 UIRuntime* UIRuntime::get() {
     Engine* engine = Engine::current();
-    if (!engine) return nullptr;
-    static const bool registered = [] {
-        // The end of an engine is the end of its UI: queued input and held pointers go with it.
-        Engine::atShutdown([] { slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    auto& runtime = slot();
-    if (runtime && runtime->engine_ != engine) runtime.reset();
-    if (!runtime) runtime = std::make_unique<UIRuntime>(*engine);
-    return runtime.get();
+    return engine ? &engine->subsystem<UIRuntime>() : nullptr;
 }
 
 UIRuntime* UIRuntime::existing() {
     Engine* engine = Engine::current();
-    auto& runtime = slot();
-    return engine && runtime && runtime->engine_ == engine ? runtime.get() : nullptr;
+    return engine ? engine->subsystems().find<UIRuntime>() : nullptr;
 }
 
 UIRuntime::UIRuntime(Engine& engine) : engine_(&engine) {
@@ -46,7 +30,9 @@ UIRuntime::UIRuntime(Engine& engine) : engine_(&engine) {
 }
 
 UIRuntime::~UIRuntime() {
-    // Called when the engine ends, from its shutdown hooks: its frame hooks die with it.
+    // Freed with the engine's subsystems: queued input and held pointers go with it.
+    engine_->removeFrameHook(inputHook_);
+    engine_->removeFrameHook(lateHook_);
 }
 
 void UIRuntime::queue(PointerInput input) {

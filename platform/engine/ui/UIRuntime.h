@@ -1,8 +1,8 @@
 #pragma once
 // The UI's share of the running engine: queued pointer input and the pointers held, the event systems,
 // the layout controllers, and the frame hooks that deliver input (input phase) and lay out the tree
-// (before input is delivered, and after lateUpdate). Made on first use for the running engine, dropped
-// when that engine ends. Internal to platform/engine/ui; main thread only, but the queue takes a lock.
+// (before input is delivered, and after lateUpdate). One of the engine's subsystems: made on first use,
+// freed when that engine ends. Internal to platform/engine/ui; main thread only, but the queue takes a lock.
 #include <map>
 #include <mutex>
 #include <optional>

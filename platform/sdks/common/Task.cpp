@@ -15,48 +15,52 @@ struct Queued {
     std::function<void()> fn;
 };
 
-struct Queue {
-    std::mutex mutex;  // the queue is the main thread's; the lock only keeps a stray caller from tearing it
-    std::deque<Queued> items;
-    engine::Engine* hookedEngine = nullptr;
-    int hookId = -1;
+// The continuations of the running engine, drained by a PreUpdate frame hook. One of the engine's
+// subsystems: made on the first post, dropped with the engine (pending ones never run).
+class Completions {
+public:
+    explicit Completions(engine::Engine& engine)
+        : engine_(engine), hookId_(engine.addFrameHook(engine::FramePhase::PreUpdate, [this] { drain(); })) {}
+    ~Completions() { engine_.removeFrameHook(hookId_); }
+    Completions(const Completions&) = delete;
+    Completions& operator=(const Completions&) = delete;
+
+    void post(std::function<void()> fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        items_.push_back(Queued{engine_.time().frameCount, std::move(fn)});
+    }
+
+    size_t pending() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return items_.size();
+    }
+
+private:
+    void drain() {
+        const int64_t frame = engine_.time().frameCount;
+        // Only what was posted before this frame: continuations posted while these run wait for the next one.
+        std::deque<Queued> due;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (!items_.empty() && items_.front().postedFrame < frame) {
+                due.push_back(std::move(items_.front()));
+                items_.pop_front();
+            }
+        }
+        for (auto& item : due) {
+            try {
+                item.fn();
+            } catch (const std::exception& e) {
+                engine::Log::error(std::string("vendor: a completion raised: ") + e.what());
+            }
+        }
+    }
+
+    engine::Engine& engine_;
+    int hookId_;
+    mutable std::mutex mutex_;  // the queue is the main thread's; the lock only keeps a stray caller from tearing it
+    std::deque<Queued> items_;
 };
-
-Queue& queue() {
-    static Queue q;
-    return q;
-}
-
-void drain() {
-    engine::Engine* eng = engine::Engine::current();
-    if (!eng) return;
-    const int64_t frame = eng->time().frameCount;
-    // Only what was posted before this frame: continuations posted while these run wait for the next one.
-    std::deque<Queued> due;
-    {
-        std::lock_guard<std::mutex> lock(queue().mutex);
-        auto& items = queue().items;
-        while (!items.empty() && items.front().postedFrame < frame) {
-            due.push_back(std::move(items.front()));
-            items.pop_front();
-        }
-    }
-    for (auto& item : due) {
-        try {
-            item.fn();
-        } catch (const std::exception& e) {
-            engine::Log::error(std::string("vendor: a completion raised: ") + e.what());
-        }
-    }
-}
-
-const bool clearAtShutdown = (engine::Engine::atShutdown([] {
-                                  std::lock_guard<std::mutex> lock(queue().mutex);
-                                  queue().items.clear();
-                                  queue().hookedEngine = nullptr;
-                                  queue().hookId = -1;
-                              }),
-                              true);
 
 }  // namespace
 
@@ -72,25 +76,14 @@ const char* toString(TaskStatus status) {
 void MainThreadCompletions::post(std::function<void()> fn) {
     engine::Engine* eng = engine::Engine::current();
     if (!eng || !fn) return;
-    bool hook = false;
-    {
-        std::lock_guard<std::mutex> lock(queue().mutex);
-        queue().items.push_back(Queued{eng->time().frameCount, std::move(fn)});
-        if (queue().hookedEngine != eng) {
-            queue().hookedEngine = eng;
-            hook = true;
-        }
-    }
-    if (hook) {
-        const int id = eng->addFrameHook(engine::FramePhase::PreUpdate, drain);
-        std::lock_guard<std::mutex> lock(queue().mutex);
-        queue().hookId = id;
-    }
+    // Shared: a stray caller on another thread keeps the queue while it posts, also while the engine ends.
+    if (auto completions = eng->subsystems().share<Completions>()) completions->post(std::move(fn));
 }
 
 size_t MainThreadCompletions::pending() {
-    std::lock_guard<std::mutex> lock(queue().mutex);
-    return queue().items.size();
+    engine::Engine* eng = engine::Engine::current();
+    const Completions* completions = eng ? eng->subsystems().find<Completions>() : nullptr;
+    return completions ? completions->pending() : 0;
 }
 
 }  // namespace vendor

@@ -282,6 +282,29 @@ TEST_F(LifecycleTest, RemovedFrameHookStopsAndAThrowingHookIsLogged) {
     EXPECT_EQ(world.log().containing("hook failed").size(), 2u);
 }
 
+TEST_F(LifecycleTest, HooksThatAddAndRemoveHooksDuringAPass) {
+    engine::Engine& eng = world.engine();
+    int laterCalls = 0, addedCalls = 0;
+    const int later = eng.addFrameHook(engine::FramePhase::PreUpdate, [&] { ++laterCalls; });
+    int self = 0;
+    // Removes itself, adds enough hooks to move any storage, and removes a hook later in the pass; it
+    // still reads what it captured after removing itself.
+    self = eng.addFrameHook(engine::FramePhase::Input, [&, label = std::string("self.input")] {
+        eng.removeFrameHook(self);
+        for (int i = 0; i < 64; ++i) eng.addFrameHook(engine::FramePhase::Input, [&] { ++addedCalls; });
+        eng.removeFrameHook(later);
+        trace.push_back(label);
+    });
+    world.step();
+    EXPECT_EQ(take(), (Trace{"self.input"}));
+    EXPECT_EQ(addedCalls, 0);  // added during the pass: from the next one on
+    EXPECT_EQ(laterCalls, 0);
+    world.step();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(addedCalls, 64);
+    EXPECT_EQ(laterCalls, 0);
+}
+
 TEST_F(LifecycleTest, StepDuringAFrameIsRefused) {
     Probe& p = probe(GameObject::create("Object"), "P");
     p.onUpdate = [] { engine::Engine::get().step(1.0); };

@@ -34,7 +34,7 @@ protected:
 
     std::vector<std::string> queuedEvents() const {
         std::vector<std::string> names;
-        for (const auto& e : mygame::sdk::FIRhelper::listWaitLog) names.push_back(e.nameevent);
+        for (const auto& e : mygame::sdk::FIRhelper::listWaitLog()) names.push_back(e.nameevent);
         return names;
     }
 
@@ -114,7 +114,7 @@ TEST_F(AttributionFrontTest, ConversionDataSetsTheSessionsMediaAndLogsNewValuesO
         session.mediaType = 2;
         session.mediaCampain.clear();
         ads.statusLogicIron = c.logicIronBefore;
-        mygame::sdk::FIRhelper::listWaitLog.clear();  // no front: events wait in the queue, in order
+        mygame::sdk::FIRhelper::listWaitLog().clear();  // no front: events wait in the queue, in order
 
         front.onConversionDataSuccess(c.payload);
 

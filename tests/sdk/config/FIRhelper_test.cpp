@@ -79,7 +79,7 @@ TEST_F(FIRhelperTest, StartUpFetchesActivatesAndParsesOncePerProcess) {
                                    "mysdk: fir fetchRemote 2=Success",
                                }));
     EXPECT_EQ(front.statusInitFir, 1);
-    EXPECT_EQ(FIRhelper::isFetchConfig, 1);
+    EXPECT_EQ(FIRhelper::isFetchConfig(), 1);
     EXPECT_EQ(configs, 1);
     EXPECT_EQ(vendors.app->dependencyChecks(), 1);
     EXPECT_TRUE(vendors.app->defaultAppCreated());
@@ -172,7 +172,7 @@ TEST(FIRhelperStartUpFailureTest, EachFailureIsLoggedOnceAndNothingIsParsed) {
         EXPECT_EQ(front.statusInitFir, c.statusInitFir);
         EXPECT_EQ(vendors.remote->fetchRequests().size(), c.fetches);
         EXPECT_FALSE(world.log().contains("parserConfig0"));
-        EXPECT_EQ(FIRhelper::isFetchConfig, 0);
+        EXPECT_EQ(FIRhelper::isFetchConfig(), 0);
         EXPECT_EQ(configs, 0);
         EXPECT_EQ(vendors.remote->activations(), 0);
         // Initialised or not, the analytics service hears of the session only once the services are up.
@@ -184,7 +184,7 @@ TEST_F(FIRhelperTest, EventsWaitUntilTheServicesAreReadyAndAreReplayedInOrder) {
     FIRhelper::logEvent("before_the_front");  // lost: the front empties the queue when it is made
     vendors.makeReady();
     FIRhelper& front = addFront();
-    EXPECT_TRUE(FIRhelper::listWaitLog.empty());
+    EXPECT_TRUE(FIRhelper::listWaitLog().empty());
 
     FIRhelper::logEvent("a");
     FIRhelper::logEvent("b", FirParams{{"x", 1}});
@@ -192,7 +192,7 @@ TEST_F(FIRhelperTest, EventsWaitUntilTheServicesAreReadyAndAreReplayedInOrder) {
     FIRhelper::logEvent("d", std::nullopt);
     FIRhelper::logEvent("e", FirParams{{"i", 5}, {"f", 0.5}, {"s", "t"}, {"flag", true}, {"big", int64_t{1} << 40}});
     FIRhelper::setUserProperty("theme", "horror");  // dropped: not ready
-    EXPECT_EQ(FIRhelper::listWaitLog.size(), 5u);
+    EXPECT_EQ(FIRhelper::listWaitLog().size(), 5u);
     EXPECT_EQ(world.log().containing("mysdk: fir memlog=").size(), 2u);  // before_the_front and a
     EXPECT_TRUE(world.log().contains("mysdk: fir memlog=a"));
     EXPECT_TRUE(vendors.analytics->records().empty());
@@ -205,7 +205,7 @@ TEST_F(FIRhelperTest, EventsWaitUntilTheServicesAreReadyAndAreReplayedInOrder) {
 
     world.stepFrames(5);
     ASSERT_EQ(front.statusInitFir, 1);
-    EXPECT_TRUE(FIRhelper::listWaitLog.empty());
+    EXPECT_TRUE(FIRhelper::listWaitLog().empty());
     EXPECT_EQ(vendors.analytics->eventNames(), (std::vector<std::string>{"login", "a", "b", "c", "d", "e"}));
     const auto records = vendors.analytics->records();
     EXPECT_FALSE(records[1].withParameters);
@@ -225,7 +225,7 @@ TEST_F(FIRhelperTest, EventsWaitUntilTheServicesAreReadyAndAreReplayedInOrder) {
     EXPECT_EQ(after[6].params, (std::vector<Parameter>{Parameter("y", "2.25")}));
     EXPECT_EQ(after[7].type, vendor::analytics::Record::Type::UserProperty);
     EXPECT_EQ(after[7].name, "lang");
-    EXPECT_TRUE(FIRhelper::listWaitLog.empty());
+    EXPECT_TRUE(FIRhelper::listWaitLog().empty());
 }
 
 TEST_F(FIRhelperTest, WithoutTheServicesEventsKeepWaiting) {
@@ -235,8 +235,8 @@ TEST_F(FIRhelperTest, WithoutTheServicesEventsKeepWaiting) {
         world.advance(20.0);
     }
     EXPECT_EQ(front.statusInitFir, 0);
-    ASSERT_EQ(FIRhelper::listWaitLog.size(), 3u);
-    EXPECT_EQ(FIRhelper::listWaitLog[2].nameevent, "e2");
+    ASSERT_EQ(FIRhelper::listWaitLog().size(), 3u);
+    EXPECT_EQ(FIRhelper::listWaitLog()[2].nameevent, "e2");
     EXPECT_TRUE(vendors.analytics->records().empty());
 }
 
@@ -247,7 +247,7 @@ TEST_F(FIRhelperTest, RemoteValuesAnswerOnlyWhenPresentAndNotEmpty) {
     EXPECT_EQ(FIRhelper::FirConfigGet("text", "def"), "def");
     EXPECT_EQ(FIRhelper::FirConfigGet("num", 5), 5);
     world.stepFrames(10);
-    ASSERT_EQ(FIRhelper::isFetchConfig, 1);
+    ASSERT_EQ(FIRhelper::isFetchConfig(), 1);
 
     struct TextCase {
         const char* key;

@@ -571,7 +571,7 @@ TEST(GameHelper, TheConsentFormIsAskedForOncePerProcessAndNotAfterAnAnswer) {
         [&](int32_t state, std::string text) { answers.emplace_back(state, std::move(text)); });
 
     EXPECT_TRUE(GameHelper::showCMP());
-    EXPECT_TRUE(GameHelper::isShowCMP);
+    EXPECT_TRUE(GameHelper::isShowCMP());
     EXPECT_EQ(w.pluginCalls(), Strings{"ShowconsentCMP(activity, false)"});
     EXPECT_TRUE(answers.empty());
 
@@ -582,7 +582,7 @@ TEST(GameHelper, TheConsentFormIsAskedForOncePerProcessAndNotAfterAnAnswer) {
 
     // A new process remembers an earlier answer through the store.
     w.world.restart();
-    EXPECT_FALSE(GameHelper::isShowCMP);
+    EXPECT_FALSE(GameHelper::isShowCMP());
     w.prefs().setInt("mem_show_CMP", 1);
     w.java.clearCalls();
     EXPECT_FALSE(GameHelper::showCMP());
