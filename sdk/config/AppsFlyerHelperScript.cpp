@@ -1,9 +1,11 @@
 #include "sdk/config/AppsFlyerHelperScript.h"
 
 #include <cctype>
+#include <utility>
 
 #include "ads/orchestration/AdsHelper.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/sdks/attribution/Attribution.h"
@@ -172,13 +174,16 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
 }
 
 std::string AppsFlyerHelperScript::conversionLogBody(const vendor::attribution::ConversionMap& data) {
-    // Escaped, so that a quote or a backslash in the payload cannot break the body sent to the backend.
-    std::string body = "{";
+    // Through the JSON writer, so that a quote or a backslash in the payload cannot break the body sent to
+    // the backend.
+    engine::JsonWriter body;
+    body.beginObject();
     for (const auto& [key, value] : data) {
-        if (body.size() > 1) body += ',';
-        body += "\"" + jsonEscape(key) + "\":" + (value ? "\"" + jsonEscape(*value) + "\"" : std::string("null"));
+        if (value) body.member(key, *value);
+        else body.nullMember(key);
     }
-    return body + "}";
+    body.endObject();
+    return std::move(body).text();
 }
 
 void AppsFlyerHelperScript::onConversionDataFail(const std::string& error) {

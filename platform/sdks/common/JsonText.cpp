@@ -1,7 +1,5 @@
 #include "platform/sdks/common/JsonText.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -239,39 +237,5 @@ private:
 }  // namespace
 
 engine::Result<std::vector<Member>> readObject(std::string_view text) { return Reader(text).object(); }
-
-std::string quote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
-
-std::string number(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "null";
-    return std::string(buffer, end);
-}
 
 }  // namespace vendor::json

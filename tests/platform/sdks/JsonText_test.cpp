@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/engine/JsonWriter.h"
 
 namespace {
 
@@ -57,15 +58,14 @@ TEST(VendorJsonTextTest, RefusesAnythingButOneWellFormedObject) {
     EXPECT_FALSE(vendor::json::readObject(deep).ok());
 }
 
-TEST(VendorJsonTextTest, QuotesTextsAndWritesNumbersThatReadBack) {
+TEST(VendorJsonTextTest, ReadsBackWhatTheJsonWriterWrites) {
     const std::string awkward = std::string("q\"b\\n\nt\tc") + '\x01' + "\xc3\xa9";
-    EXPECT_EQ(vendor::json::quote(awkward), "\"q\\\"b\\\\n\\nt\\tc\\u0001\xc3\xa9\"");
-    auto back = vendor::json::readObject("{\"k\":" + vendor::json::quote(awkward) + "}");
-    ASSERT_TRUE(back.ok());
+    auto back = vendor::json::readObject(
+        engine::JsonWriter().beginObject().member("k", awkward).member("n", 0.1).endObject().text());
+    ASSERT_TRUE(back.ok()) << back.error();
+    ASSERT_EQ(back->size(), 2u);
     EXPECT_EQ((*back)[0].text, awkward);
-    EXPECT_EQ(vendor::json::number(0.1), "0.1");
-    EXPECT_EQ(vendor::json::number(2.0), "2");
-    EXPECT_EQ(vendor::json::number(std::nan("")), "null");
+    EXPECT_EQ((*back)[1].text, "0.1");
 }
 
 }  // namespace
