@@ -68,4 +68,28 @@ TEST(VendorJsonTextTest, ReadsBackWhatTheJsonWriterWrites) {
     EXPECT_EQ((*back)[1].text, "0.1");
 }
 
+// A large object costs work in proportion to its members: repeated keys are found through an index, not
+// by comparing each member's name with every earlier one (which made 160,000 members take 21 s).
+TEST(VendorJsonTextTest, LargeObjectsReadInWorkProportionalToTheirMembers) {
+    constexpr size_t kMembers = 200000;
+    std::string text = "{";
+    for (size_t i = 0; i < kMembers; ++i) text += "\"key_" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    // Every tenth key again at the end: each keeps its first place and takes the later value.
+    for (size_t i = 0; i < kMembers; i += 10) text += "\"key_" + std::to_string(i) + "\":\"again\",";
+    text.back() = '}';
+
+    vendor::json::ReadCounters counters;
+    auto members = vendor::json::readObject(text, &counters);
+    ASSERT_TRUE(members.ok()) << members.error();
+    ASSERT_EQ(members->size(), kMembers);
+    for (size_t i : {size_t{0}, size_t{1}, size_t{10}, size_t{12345}, kMembers - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*members)[i].key, "key_" + std::to_string(i));
+        EXPECT_EQ((*members)[i].text, i % 10 == 0 ? "again" : std::to_string(i));
+        EXPECT_EQ((*members)[i].kind, i % 10 == 0 ? Kind::String : Kind::Number);
+    }
+    // A scan would make about 2 * 10^10 comparisons here; an index makes about one per repeated key.
+    EXPECT_LT(counters.keyComparisons, 2 * kMembers);
+}
+
 }  // namespace
