@@ -1,6 +1,7 @@
 #include "sdk/config/AppsFlyerHelperScript.h"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "ads/orchestration/AdsHelper.h"
@@ -49,6 +50,28 @@ std::string lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// Conversion members that identify the install, its user or its device. Their values are cut to their
+// first four characters in the log: enough to tell two apart, not enough to use one.
+constexpr std::string_view kIdentifierKeys[] = {
+    "click_id",   "clickid", "af_click_id",  "advertising_id",   "gaid", "idfa", "idfv",
+    "android_id", "af_id",   "appsflyer_id", "customer_user_id",
+};
+constexpr size_t kLoggedIdentifierCharacters = 4;
+
+bool isIdentifierKey(std::string_view key) {
+    const std::string name = lower(key);
+    for (std::string_view identifier : kIdentifierKeys)
+        if (name == identifier) return true;
+    return false;
+}
+
+// A conversion member's value as the log shows it: "null" for none, an identifier cut short.
+std::string loggedValue(std::string_view key, const std::optional<std::string>& value) {
+    if (!value) return "null";
+    if (isIdentifierKey(key)) return firstCharacters(*value, kLoggedIdentifierCharacters);
+    return *value;
 }
 
 }  // namespace
@@ -144,7 +167,7 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
             mediaCampain = value.value_or("");
             prefs.setString("mem_mediacampain", mediaCampain);
         }
-        if (isLogCon > 0) info("mysdk: AF data conversion key=" + key + ", value=" + value.value_or("null"));
+        if (isLogCon > 0) info("mysdk: AF data conversion key=" + key + ", value=" + loggedValue(key, value));
     }
     if (session) {
         session->mediaName = mediaName;
