@@ -145,7 +145,7 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
     auto map = vendor::attribution::Attribution::conversionDataToMap(conversionData);
     if (!map) {
         // Unreadable data tells nothing about the install: the media values and isGetData stay.
-        info("mysdk: AF data conversion unreadable: " + map.error());
+        engine::Log::warning("mysdk: AF data conversion unreadable: " + map.error());
         return;
     }
     PlayerPrefsBase& prefs = PlayerPrefsBase::Instance();

@@ -80,6 +80,12 @@ void Attribution::send(const std::vector<std::pair<std::string, std::string>>& c
 }
 
 void Attribution::deliverConversionData(std::string payload) {
+    // Conversion data is one JSON object; anything else reaches the listener as a failure, never as data.
+    if (auto members = json::readObject(payload); !members) {
+        engine::Log::warning("attribution: conversion data is not a JSON object: " + members.error());
+        deliverConversionFailure("conversion data is not a JSON object: " + members.error());
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> now;
     {
         std::lock_guard<std::mutex> lock(mutex_);

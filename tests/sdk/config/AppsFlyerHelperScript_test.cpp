@@ -137,13 +137,28 @@ TEST_F(AttributionFrontTest, ConversionDataSetsTheSessionsMediaAndLogsNewValuesO
     }
 }
 
-TEST_F(AttributionFrontTest, UnreadableConversionDataChangesNothing) {
+TEST_F(AttributionFrontTest, ConversionDataThatIsNotAnObjectWarnsAndChangesNothing) {
     session.mediaName = "kept";
-    front.onConversionDataSuccess("{not json");
-    EXPECT_EQ(session.mediaName, "kept");
-    EXPECT_EQ(session.mediaType, 2);
+    for (const char* text : {"{not json", "[{\"media_source\":\"x_int\"}]", "\"media_source\"", "null", ""}) {
+        SCOPED_TRACE(text);
+        world.log().clear();
+        front.onConversionDataSuccess(text);
+        EXPECT_EQ(session.mediaName, "kept");
+        EXPECT_EQ(session.mediaType, 2);
+        EXPECT_FALSE(front.isGetData);
+        ASSERT_EQ(world.log().containing("mysdk: AF data conversion unreadable").size(), 1u);
+        EXPECT_EQ(world.log().count(engine::LogLevel::Warning), 1u);  // seen at the host's default level
+    }
+
+    // Through the service: such data reaches the front as a failed conversion.
+    front.devKey = "key";
+    front.appID = "app";
+    vendors.attribution->deliverConversionData("[1,2]");
+    world.stepFrames(3);
+    EXPECT_TRUE(vendors.attribution->started());
     EXPECT_FALSE(front.isGetData);
-    EXPECT_TRUE(world.log().contains("mysdk: AF data conversion unreadable"));
+    EXPECT_EQ(session.mediaName, "kept");
+    EXPECT_TRUE(world.log().contains("attribution: didReceiveConversionDataWithError: conversion data is not a JSON object"));
 }
 
 TEST_F(AttributionFrontTest, IdentifiersInTheConversionLogAreCutToFourCharacters) {
