@@ -19,11 +19,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/HostLoop.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/sdks/analytics/Analytics.h"
 #include "platform/sdks/attribution/Attribution.h"
-#include "platform/sdks/common/JsonText.h"
 #include "platform/sdks/messaging/Messaging.h"
 #include "platform/sdks/remoteconfig/RemoteConfig.h"
 #include "platform/sdks/services/ServiceApp.h"
@@ -220,16 +220,12 @@ std::unique_ptr<VendorServices> installVendorServices(const Options& options) {
 // the engine's.
 void writeEngineAnalytics(engine::Engine& eng, const std::filesystem::path& file) {
     engine::Analytics::setSink([&eng, file](std::string_view name, const engine::AnalyticsParams& params) {
-        std::string line = "{\"time\":" + std::to_string(eng.clock().utcMillis()) +
-                           ",\"type\":\"engine_event\",\"name\":" + vendor::json::quote(name) + ",\"params\":{";
-        bool first = true;
-        for (const auto& [key, value] : params) {
-            if (!first) line += ',';
-            first = false;
-            line += vendor::json::quote(key) + ':' + vendor::json::quote(value);
-        }
-        line += "}}";
-        if (auto written = engine::Files::appendLine(file, line); !written)
+        engine::JsonWriter line;
+        line.beginObject().member("time", eng.clock().utcMillis()).member("type", "engine_event").member("name", name);
+        line.key("params").beginObject();
+        for (const auto& [key, value] : params) line.member(key, value);
+        line.endObject().endObject();
+        if (auto written = engine::Files::appendLine(file, line.text()); !written)
             engine::Log::warning("loopstage: cannot write " + file.string() + ": " + written.error());
     });
 }

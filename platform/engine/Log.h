@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: three levels and one replaceable sink. Safe to call from any thread.
+// The engine's log: three levels and one replaceable sink, one line per call. Safe to call from any
+// thread.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ public:
     static void debug(std::string_view message) { write(LogLevel::Debug, message); }
     static void warning(std::string_view message) { write(LogLevel::Warning, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
+    // Every sink gets the message on one line: its control characters (C0 and DEL) escaped as \n, \r,
+    // \t or \xNN; other bytes, backslashes included, as they are.
     static void write(LogLevel level, std::string_view message);
 
     // Lines below this level are dropped before they reach the sink.

@@ -1,10 +1,13 @@
 #include "sdk/config/AppsFlyerHelperScript.h"
 
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "ads/orchestration/AdsHelper.h"
 #include "platform/engine/FirstInstance.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/sdks/attribution/Attribution.h"
@@ -45,6 +48,28 @@ std::string lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// Conversion members that identify the install, its user or its device. Their values are cut to their
+// first four characters in the log: enough to tell two apart, not enough to use one.
+constexpr std::string_view kIdentifierKeys[] = {
+    "click_id",   "clickid", "af_click_id",  "advertising_id",   "gaid", "idfa", "idfv",
+    "android_id", "af_id",   "appsflyer_id", "customer_user_id",
+};
+constexpr size_t kLoggedIdentifierCharacters = 4;
+
+bool isIdentifierKey(std::string_view key) {
+    const std::string name = lower(key);
+    for (std::string_view identifier : kIdentifierKeys)
+        if (name == identifier) return true;
+    return false;
+}
+
+// A conversion member's value as the log shows it: "null" for none, an identifier cut short.
+std::string loggedValue(std::string_view key, const std::optional<std::string>& value) {
+    if (!value) return "null";
+    if (isIdentifierKey(key)) return firstCharacters(*value, kLoggedIdentifierCharacters);
+    return *value;
 }
 
 }  // namespace
@@ -118,7 +143,7 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
     auto map = vendor::attribution::Attribution::conversionDataToMap(conversionData);
     if (!map) {
         // Unreadable data tells nothing about the install: the media values and isGetData stay.
-        info("mysdk: AF data conversion unreadable: " + map.error());
+        engine::Log::warning("mysdk: AF data conversion unreadable: " + map.error());
         return;
     }
     PlayerPrefsBase& prefs = PlayerPrefsBase::Instance();
@@ -140,7 +165,7 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
             mediaCampain = value.value_or("");
             prefs.setString("mem_mediacampain", mediaCampain);
         }
-        if (isLogCon > 0) info("mysdk: AF data conversion key=" + key + ", value=" + value.value_or("null"));
+        if (isLogCon > 0) info("mysdk: AF data conversion key=" + key + ", value=" + loggedValue(key, value));
     }
     if (session) {
         session->mediaName = mediaName;
@@ -170,13 +195,16 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
 }
 
 std::string AppsFlyerHelperScript::conversionLogBody(const vendor::attribution::ConversionMap& data) {
-    // Escaped, so that a quote or a backslash in the payload cannot break the body sent to the backend.
-    std::string body = "{";
+    // Through the JSON writer, so that a quote or a backslash in the payload cannot break the body sent to
+    // the backend.
+    engine::JsonWriter body;
+    body.beginObject();
     for (const auto& [key, value] : data) {
-        if (body.size() > 1) body += ',';
-        body += "\"" + jsonEscape(key) + "\":" + (value ? "\"" + jsonEscape(*value) + "\"" : std::string("null"));
+        if (value) body.member(key, *value);
+        else body.nullMember(key);
     }
-    return body + "}";
+    body.endObject();
+    return std::move(body).text();
 }
 
 void AppsFlyerHelperScript::onConversionDataFail(const std::string& error) {

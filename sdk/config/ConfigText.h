@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers shared by the ad configuration's list readers and writers: splitting, integer
-// reading, the circle and repeat step-list reader and JSON string quoting.
+// reading and the circle and repeat step-list reader.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +29,5 @@ void readStepList(std::string_view text, std::vector<int32_t>& circle, std::vect
 // A JSON number as a 32-bit integer, rounded to the nearest (ties to even); nullopt for any other kind
 // of value and for a number outside the 32-bit range.
 std::optional<int32_t> jsonToInt32(const MyJson::JsonValue& value);
-
-// `text` as a JSON string literal, quotes included: '"', '\\' and control characters are escaped.
-std::string jsonQuote(std::string_view text);
 
 }  // namespace mygame::sdk::configtext

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
 #include "sdk/config/AdsHelperLink.h"
@@ -405,13 +406,13 @@ void ObjectAdsCf::parSerSpecial(const MyJson::JsonValue& dicdata) {
                 throw SpecialConditionFormatError(std::string("special condition is ") +
                                                   MyJson::toString(element.type()) + ", not an object");
         if (!member->empty()) {
-            std::string text = "[";
+            engine::JsonWriter text;
+            text.beginArray();
             for (const MyJson::JsonValue element : member->elements()) {
                 conditions.emplace_back(element);
-                if (text.size() > 1) text += ',';
-                text += conditions.back().toJsonOb();
+                text.raw(conditions.back().toJsonOb());
             }
-            data = text + "]";
+            data = std::move(text.endArray()).text();
         }
     }
     specialType = type;

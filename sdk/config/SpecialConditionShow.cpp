@@ -1,7 +1,9 @@
 #include "sdk/config/SpecialConditionShow.h"
 
 #include <string_view>
+#include <utility>
 
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "sdk/config/ConfigText.h"
 
@@ -40,12 +42,12 @@ void SpecialConditionShow::fromStringData(const MyJson::JsonValue& dicdata) {
 }
 
 std::string SpecialConditionShow::toJsonOb() const {
-    std::string json = "{\"start\":" + std::to_string(startCon) + ",\"end\":" + std::to_string(endCon) +
-                       ",\"delta\":" + std::to_string(deltal4Show);
-    if (stepFull.size() >= 4) json += ",\"full\":" + configtext::jsonQuote(stepFull);
-    if (stepGift.size() >= 4) json += ",\"gift\":" + configtext::jsonQuote(stepGift);
-    json += '}';
-    return json;
+    engine::JsonWriter json;
+    json.beginObject().member("start", startCon).member("end", endCon).member("delta", deltal4Show);
+    if (stepFull.size() >= 4) json.member("full", stepFull);
+    if (stepGift.size() >= 4) json.member("gift", stepGift);
+    json.endObject();
+    return std::move(json).text();
 }
 
 }  // namespace mygame::sdk

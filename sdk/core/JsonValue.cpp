@@ -1,10 +1,12 @@
 #include "sdk/core/JsonValue.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "platform/engine/JsonWriter.h"
 
 namespace MyJson {
 
@@ -170,82 +172,37 @@ JsonRange<JsonMemberIterator> JsonValue::members() const {
 
 namespace {
 
-void writeString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-}
-
-void writeNumber(std::string& out, double value, bool single) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value))
-                               : std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-void write(std::string& out, const JsonValue& value) {
+void write(engine::JsonWriter& out, const JsonValue& value) {
     switch (value.type()) {
-        case JsonType::Null: out += "null"; break;
-        case JsonType::Bool: out += value.asBool() ? "true" : "false"; break;
-        case JsonType::Number: writeNumber(out, value.asNumber(), value.isSinglePrecision()); break;
-        case JsonType::String: writeString(out, value.asString()); break;
-        case JsonType::List: {
-            out += '[';
-            bool first = true;
-            for (JsonValue element : value.elements()) {
-                if (!first) out += ',';
-                first = false;
-                write(out, element);
-            }
-            out += ']';
+        case JsonType::Null: out.null(); break;
+        case JsonType::Bool: out.value(value.asBool()); break;
+        case JsonType::Number:
+            if (value.isSinglePrecision()) out.value(static_cast<float>(value.asNumber()));
+            else out.value(value.asNumber());
             break;
-        }
-        case JsonType::Dictionary: {
-            out += '{';
-            bool first = true;
+        case JsonType::String: out.value(value.asString()); break;
+        case JsonType::List:
+            out.beginArray();
+            for (JsonValue element : value.elements()) write(out, element);
+            out.endArray();
+            break;
+        case JsonType::Dictionary:
+            out.beginObject();
             for (const auto& [key, member] : value.members()) {
-                if (!first) out += ',';
-                first = false;
-                writeString(out, key);
-                out += ':';
+                out.key(key);
                 write(out, member);
             }
-            out += '}';
+            out.endObject();
             break;
-        }
     }
 }
 
 }  // namespace
 
 std::string JsonValue::toJson() const {
-    std::string out;
+    engine::JsonWriter out;
     write(out, *this);
-    return out;
+    return std::move(out).text();
 }
 
 }  // namespace MyJson

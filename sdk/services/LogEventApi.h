@@ -40,8 +40,4 @@ private:
     LogEventApi() = default;
 };
 
-// `text` as the inside of a JSON string: quote, backslash and control characters escaped; other bytes
-// (UTF-8 included) as they are.
-std::string jsonEscape(std::string_view text);
-
 }  // namespace mygame::sdk

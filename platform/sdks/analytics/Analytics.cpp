@@ -2,8 +2,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
-#include "platform/sdks/common/JsonText.h"
 
 namespace vendor::analytics {
 
@@ -17,24 +17,24 @@ int64_t nowMillis() {
 }  // namespace
 
 std::string Record::toJsonLine() const {
-    std::string line = "{\"time\":" + std::to_string(timeMillis);
+    engine::JsonWriter line;
+    line.beginObject().member("time", timeMillis);
     if (type == Type::Event) {
-        line += ",\"type\":\"event\",\"name\":" + json::quote(name);
+        line.member("type", "event").member("name", name);
         if (withParameters) {
-            line += ",\"params\":{";
-            for (size_t i = 0; i < params.size(); ++i) {
-                if (i) line += ',';
-                line += json::quote(params[i].name) + ':';
-                if (const auto* text = std::get_if<std::string>(&params[i].value)) line += json::quote(*text);
-                else line += json::number(std::get<double>(params[i].value));
+            line.key("params").beginObject();
+            for (const Parameter& p : params) {
+                line.key(p.name);
+                if (const auto* text = std::get_if<std::string>(&p.value)) line.value(*text);
+                else line.value(std::get<double>(p.value));
             }
-            line += '}';
+            line.endObject();
         }
     } else {
-        line += ",\"type\":\"user_property\",\"name\":" + json::quote(name) + ",\"value\":" + json::quote(value);
+        line.member("type", "user_property").member("name", name).member("value", value);
     }
-    line += '}';
-    return line;
+    line.endObject();
+    return std::move(line).text();
 }
 
 void Analytics::writeTo(std::filesystem::path file) {

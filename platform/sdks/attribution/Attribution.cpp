@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/sdks/common/JsonText.h"
 
@@ -14,17 +15,6 @@ int64_t nowMillis() {
     return eng ? eng->clock().utcMillis() : 0;
 }
 
-std::string valuesJson(const Values& values) {
-    std::string out = "{";
-    bool first = true;
-    for (const auto& [key, value] : values) {
-        if (!first) out += ',';
-        first = false;
-        out += json::quote(key) + ':' + json::quote(value);
-    }
-    return out + '}';
-}
-
 }  // namespace
 
 std::string Record::field(std::string_view key) const {
@@ -34,12 +24,18 @@ std::string Record::field(std::string_view key) const {
 }
 
 std::string Record::toJsonLine() const {
-    std::string line = "{\"time\":" + std::to_string(timeMillis) + ",\"type\":" + json::quote(type);
-    if (!name.empty()) line += ",\"name\":" + json::quote(name);
-    for (const auto& [key, value] : fields) line += ',' + json::quote(key) + ':' + json::quote(value);
-    if (revenue) line += ",\"revenue\":" + json::number(*revenue);
-    if (values) line += ",\"values\":" + valuesJson(*values);
-    return line + '}';
+    engine::JsonWriter line;
+    line.beginObject().member("time", timeMillis).member("type", type);
+    if (!name.empty()) line.member("name", name);
+    for (const auto& [key, value] : fields) line.member(key, value);
+    if (revenue) line.member("revenue", *revenue);
+    if (values) {
+        line.key("values").beginObject();
+        for (const auto& [key, value] : *values) line.member(key, value);
+        line.endObject();
+    }
+    line.endObject();
+    return std::move(line).text();
 }
 
 void Attribution::writeTo(std::filesystem::path file) {
@@ -84,6 +80,12 @@ void Attribution::send(const std::vector<std::pair<std::string, std::string>>& c
 }
 
 void Attribution::deliverConversionData(std::string payload) {
+    // Conversion data is one JSON object; anything else reaches the listener as a failure, never as data.
+    if (auto members = json::readObject(payload); !members) {
+        engine::Log::warning("attribution: conversion data is not a JSON object: " + members.error());
+        deliverConversionFailure("conversion data is not a JSON object: " + members.error());
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> now;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -1,9 +1,10 @@
 #include "platform/sdks/common/JsonText.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace vendor::json {
 
@@ -11,14 +12,28 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
+struct KeyHash {
+    size_t operator()(const std::string& key) const { return std::hash<std::string_view>{}(key); }
+};
+
+struct KeyEqual {
+    ReadCounters* counters;
+    bool operator()(const std::string& a, const std::string& b) const {
+        if (counters) ++counters->keyComparisons;
+        return a == b;
+    }
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, ReadCounters* counters) : text_(text), counters_(counters) {}
 
     engine::Result<std::vector<Member>> object() {
         skipSpace();
         if (!consume('{')) return fail("expected '{'");
         std::vector<Member> members;
+        // Each key's place in `members`, so that a repeated key is found without a scan.
+        std::unordered_map<std::string, size_t, KeyHash, KeyEqual> index(0, KeyHash{}, KeyEqual{counters_});
         skipSpace();
         if (consume('}')) return finish(std::move(members));
         while (true) {
@@ -43,14 +58,10 @@ public:
                 member.kind = *kind;
                 member.text = std::string(text_.substr(start, pos_ - start));
             }
-            bool replaced = false;
-            for (auto& m : members)
-                if (m.key == member.key) {
-                    m = std::move(member);
-                    replaced = true;
-                    break;
-                }
-            if (!replaced) members.push_back(std::move(member));
+            // A repeated key keeps its first place and takes the later value.
+            const auto [at, added] = index.try_emplace(member.key, members.size());
+            if (added) members.push_back(std::move(member));
+            else members[at->second] = std::move(member);
             skipSpace();
             if (consume(',')) continue;
             if (consume('}')) return finish(std::move(members));
@@ -232,46 +243,15 @@ private:
     }
 
     std::string_view text_;
+    ReadCounters* counters_;
     size_t pos_ = 0;
     std::string error_;
 };
 
 }  // namespace
 
-engine::Result<std::vector<Member>> readObject(std::string_view text) { return Reader(text).object(); }
-
-std::string quote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
-
-std::string number(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "null";
-    return std::string(buffer, end);
+engine::Result<std::vector<Member>> readObject(std::string_view text, ReadCounters* counters) {
+    return Reader(text, counters).object();
 }
 
 }  // namespace vendor::json

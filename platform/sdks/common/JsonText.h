@@ -1,7 +1,8 @@
 #pragma once
-// The little JSON the stand-ins need: writing their records as JSON lines, and reading the members of
-// one JSON object (the conversion payload of the attribution service, the remote values the host is
-// given) as texts, the way those services hand values over.
+// The little JSON reader the stand-ins need: the members of one JSON object (the conversion payload of
+// the attribution service, the remote values the host is given) as texts, the way those services hand
+// values over. The stand-ins write their JSON through engine::JsonWriter.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +20,17 @@ struct Member {
     std::string text;
 };
 
+// What a read did, for callers that watch its cost.
+struct ReadCounters {
+    // Comparisons of one member name with another, made to find repeated keys: members are kept in a
+    // hash index, so this grows with the number of members, not with its square.
+    size_t keyComparisons = 0;
+};
+
 // The members of the object `text` holds, in the order of the text (a repeated key keeps its first
 // place and takes the later value). Anything but one well-formed object, optionally surrounded by white
-// space, fails with a reason that names the byte offset. Nesting is limited to 256 levels.
-engine::Result<std::vector<Member>> readObject(std::string_view text);
-
-// `text` as a JSON string literal: quotes, backslashes and control characters escaped, other bytes
-// (UTF-8) as they are.
-std::string quote(std::string_view text);
-// A number in its shortest round-trip form; a non-finite one as null.
-std::string number(double value);
+// space, fails with a reason that names the byte offset. Nesting is limited to 256 levels. `counters`,
+// when given, add up what the read did.
+engine::Result<std::vector<Member>> readObject(std::string_view text, ReadCounters* counters = nullptr);
 
 }  // namespace vendor::json

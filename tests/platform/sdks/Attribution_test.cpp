@@ -79,6 +79,25 @@ TEST_F(VendorAttributionTest, StartIsRefusedWithoutAKeyAnAppIdOrInitialisation) 
     }
 }
 
+TEST_F(VendorAttributionTest, ConversionDataThatIsNotAnObjectArrivesAsAFailureWithAWarning) {
+    service->initSDK("key", "app.id", "AppsFlyerObject");
+    service->startSDK();
+    for (const char* payload : {"", "[1]", "\"text\"", "null", "{\"media_source\":\"x\"", "{} {}"}) {
+        SCOPED_TRACE(payload);
+        listener.got.clear();
+        world.log().clear();
+        service->deliverConversionData(payload);
+        world.step();
+        ASSERT_EQ(listener.got.size(), 1u);
+        EXPECT_TRUE(listener.got[0].starts_with("fail conversion data is not a JSON object: ")) << listener.got[0];
+        const auto warned = world.log().containing("attribution: conversion data is not a JSON object");
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_EQ(world.log().count(engine::LogLevel::Warning), 1u);
+    }
+    EXPECT_EQ(service->records("conversion").size(), 0u);
+    EXPECT_EQ(service->records("conversion_failure").size(), 6u);
+}
+
 TEST_F(VendorAttributionTest, NoListenerNoCallbacks) {
     service->deliverConversionData("{}");
     service->initSDK("key", "app.id", "");

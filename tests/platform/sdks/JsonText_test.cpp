@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/engine/JsonWriter.h"
 
 namespace {
 
@@ -57,15 +58,38 @@ TEST(VendorJsonTextTest, RefusesAnythingButOneWellFormedObject) {
     EXPECT_FALSE(vendor::json::readObject(deep).ok());
 }
 
-TEST(VendorJsonTextTest, QuotesTextsAndWritesNumbersThatReadBack) {
+TEST(VendorJsonTextTest, ReadsBackWhatTheJsonWriterWrites) {
     const std::string awkward = std::string("q\"b\\n\nt\tc") + '\x01' + "\xc3\xa9";
-    EXPECT_EQ(vendor::json::quote(awkward), "\"q\\\"b\\\\n\\nt\\tc\\u0001\xc3\xa9\"");
-    auto back = vendor::json::readObject("{\"k\":" + vendor::json::quote(awkward) + "}");
-    ASSERT_TRUE(back.ok());
+    auto back = vendor::json::readObject(
+        engine::JsonWriter().beginObject().member("k", awkward).member("n", 0.1).endObject().text());
+    ASSERT_TRUE(back.ok()) << back.error();
+    ASSERT_EQ(back->size(), 2u);
     EXPECT_EQ((*back)[0].text, awkward);
-    EXPECT_EQ(vendor::json::number(0.1), "0.1");
-    EXPECT_EQ(vendor::json::number(2.0), "2");
-    EXPECT_EQ(vendor::json::number(std::nan("")), "null");
+    EXPECT_EQ((*back)[1].text, "0.1");
+}
+
+// A large object costs work in proportion to its members: repeated keys are found through an index, not
+// by comparing each member's name with every earlier one (which made 160,000 members take 21 s).
+TEST(VendorJsonTextTest, LargeObjectsReadInWorkProportionalToTheirMembers) {
+    constexpr size_t kMembers = 200000;
+    std::string text = "{";
+    for (size_t i = 0; i < kMembers; ++i) text += "\"key_" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    // Every tenth key again at the end: each keeps its first place and takes the later value.
+    for (size_t i = 0; i < kMembers; i += 10) text += "\"key_" + std::to_string(i) + "\":\"again\",";
+    text.back() = '}';
+
+    vendor::json::ReadCounters counters;
+    auto members = vendor::json::readObject(text, &counters);
+    ASSERT_TRUE(members.ok()) << members.error();
+    ASSERT_EQ(members->size(), kMembers);
+    for (size_t i : {size_t{0}, size_t{1}, size_t{10}, size_t{12345}, kMembers - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*members)[i].key, "key_" + std::to_string(i));
+        EXPECT_EQ((*members)[i].text, i % 10 == 0 ? "again" : std::to_string(i));
+        EXPECT_EQ((*members)[i].kind, i % 10 == 0 ? Kind::String : Kind::Number);
+    }
+    // A scan would make about 2 * 10^10 comparisons here; an index makes about one per repeated key.
+    EXPECT_LT(counters.keyComparisons, 2 * kMembers);
 }
 
 }  // namespace

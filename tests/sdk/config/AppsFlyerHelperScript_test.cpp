@@ -137,13 +137,60 @@ TEST_F(AttributionFrontTest, ConversionDataSetsTheSessionsMediaAndLogsNewValuesO
     }
 }
 
-TEST_F(AttributionFrontTest, UnreadableConversionDataChangesNothing) {
+TEST_F(AttributionFrontTest, ConversionDataThatIsNotAnObjectWarnsAndChangesNothing) {
     session.mediaName = "kept";
-    front.onConversionDataSuccess("{not json");
-    EXPECT_EQ(session.mediaName, "kept");
-    EXPECT_EQ(session.mediaType, 2);
+    for (const char* text : {"{not json", "[{\"media_source\":\"x_int\"}]", "\"media_source\"", "null", ""}) {
+        SCOPED_TRACE(text);
+        world.log().clear();
+        front.onConversionDataSuccess(text);
+        EXPECT_EQ(session.mediaName, "kept");
+        EXPECT_EQ(session.mediaType, 2);
+        EXPECT_FALSE(front.isGetData);
+        ASSERT_EQ(world.log().containing("mysdk: AF data conversion unreadable").size(), 1u);
+        EXPECT_EQ(world.log().count(engine::LogLevel::Warning), 1u);  // seen at the host's default level
+    }
+
+    // Through the service: such data reaches the front as a failed conversion.
+    front.devKey = "key";
+    front.appID = "app";
+    vendors.attribution->deliverConversionData("[1,2]");
+    world.stepFrames(3);
+    EXPECT_TRUE(vendors.attribution->started());
     EXPECT_FALSE(front.isGetData);
-    EXPECT_TRUE(world.log().contains("mysdk: AF data conversion unreadable"));
+    EXPECT_EQ(session.mediaName, "kept");
+    EXPECT_TRUE(world.log().contains("attribution: didReceiveConversionDataWithError: conversion data is not a JSON object"));
+}
+
+TEST_F(AttributionFrontTest, IdentifiersInTheConversionLogAreCutToFourCharacters) {
+    front.isLogCon = 1;
+    const std::string payload = R"({"media_source":"x_int","campaign":"spring_campaign_2026",)"
+                                R"("click_id":"c1d2e3f4g5h6","clickid":"CLK-998877","af_click_id":"afc_123456",)"
+                                R"("advertising_id":"38400000-8cf0-11bd-b23e-10b96e40000d","GAID":"ga-777777",)"
+                                R"("idfa":"idfa-555555","idfv":"idfv-444444","android_id":"9774d56d682e549c",)"
+                                R"("af_id":"1700000000000-123456","appsflyer_id":"1700000000000-654321",)"
+                                R"("customer_user_id":"pélayer_42","af_status":"Non-organic","click_time":"2026-01-01"})";
+    front.onConversionDataSuccess(payload);
+
+    const std::pair<const char*, const char*> logged[] = {
+        {"media_source", "x_int"}, {"campaign", "spring_campaign_2026"}, {"af_status", "Non-organic"},
+        {"click_time", "2026-01-01"},  // not an identifier: whole
+        {"click_id", "c1d2"},          {"clickid", "CLK-"},      {"af_click_id", "afc_"},
+        {"advertising_id", "3840"},    {"GAID", "ga-7"},         {"idfa", "idfa"},
+        {"idfv", "idfv"},              {"android_id", "9774"},   {"af_id", "1700"},
+        {"appsflyer_id", "1700"},      {"customer_user_id", "p\xC3\xA9la"},  // characters, not bytes
+    };
+    for (const auto& [key, value] : logged) {
+        SCOPED_TRACE(key);
+        const auto lines = world.log().containing(std::string("mysdk: AF data conversion key=") + key + ", ");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], std::string("mysdk: AF data conversion key=") + key + ", value=" + value);
+    }
+    for (const char* whole : {"c1d2e3f4g5h6", "CLK-998877", "afc_123456", "38400000-8cf0", "ga-777777", "idfa-555555",
+                              "idfv-444444", "9774d56d682e549c", "1700000000000", "layer_42"}) {
+        SCOPED_TRACE(whole);
+        for (const auto& line : world.log().lines()) EXPECT_EQ(line.text.find(whole), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(session.mediaCampain, "spring_campaign_2026");  // only the log line is cut
 }
 
 TEST_F(AttributionFrontTest, OnlyTheFirstPayloadsGoToTheBackendLog) {
