@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <condition_variable>
+#include <functional>
+#include <latch>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -90,17 +91,24 @@ TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
     std::mutex m;
     std::condition_variable cv;
     bool entered = false, release = false, destroyed = false, destroyedBeforeCallEnded = false;
+    std::latch destroyerEntered(1);
 
+    // "run" is held until released; "ping" answers at once and shows whether the proxy is still connected.
     struct Held final : android::JavaProxy {
         std::function<void()> body;
+        std::latch* destroying = nullptr;
         Held() : JavaProxy("test.IFHeld") {}
-        ~Held() override { disconnect(); }
-        JavaValue invoke(const std::string&, const JavaArgs&) override {
-            body();
+        ~Held() override {
+            destroying->count_down();
+            disconnect();
+        }
+        JavaValue invoke(const std::string& method, const JavaArgs&) override {
+            if (method == "run") body();
             return {};
         }
     };
     auto held = std::make_unique<Held>();
+    held->destroying = &destroyerEntered;
     held->body = [&] {
         std::unique_lock<std::mutex> lock(m);
         entered = true;
@@ -109,7 +117,8 @@ TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
         destroyedBeforeCallEnded = destroyed;
     };
     JavaObject("test.Service", *held);
-    auto call = java.fire("test.IFHeld", "run", {});
+    const android::JavaInstancePtr javaSide = java.proxies("test.IFHeld").back();
+    auto call = java.fire(javaSide, "run", {});
     {
         std::unique_lock<std::mutex> lock(m);
         ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return entered; }));
@@ -120,16 +129,30 @@ TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
         destroyed = true;
         cv.notify_all();
     });
+    destroyerEntered.wait();
+    // The destruction has begun; once a ping from Java is refused, the proxy is cut off and its
+    // destruction is waiting in disconnect(). The held call is still under way, so it must not finish.
+    bool cutOff = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s; !cutOff && std::chrono::steady_clock::now() < deadline;) {
+        try {
+            java.fire(javaSide, "ping", {}).get();
+            std::this_thread::yield();
+        } catch (const JavaException& e) {
+            EXPECT_EQ(e.javaClass(), "java.lang.IllegalStateException") << e.what();
+            cutOff = true;
+        }
+    }
+    EXPECT_TRUE(cutOff) << "the destruction never cut the proxy off";
     {
-        // While the call is held, the destruction must not finish: give it a fair chance to (wrongly) do so.
-        std::unique_lock<std::mutex> lock(m);
-        EXPECT_FALSE(cv.wait_for(lock, 200ms, [&] { return destroyed; })) << "the proxy went during a call";
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_FALSE(destroyed) << "the proxy went during a call";
         release = true;
         cv.notify_all();
     }
     destroyer.join();
     EXPECT_NO_THROW(call.get());
     EXPECT_FALSE(destroyedBeforeCallEnded);
+    java.joinCallbacks();
 }
 
 TEST(HostDeviceUtilThreads, TheDeviceUtilPushesTheCountryFromItsOwnThread) {
