@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/Png.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
-#include "platform/engine/Device.h"
+#include "platform/engine/Analytics.h"
 #include "platform/engine/GameObject.h"
 #include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"

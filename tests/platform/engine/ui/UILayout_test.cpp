@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Input.h"
 #include "platform/engine/ui/LayoutGroup.h"
