@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
-#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"

@@ -18,8 +18,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 

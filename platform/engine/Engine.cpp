@@ -9,7 +9,7 @@
 #include <typeinfo>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Device.h"
+#include "platform/engine/DeviceState.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/InvokeScheduler.h"

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "ads/orchestration/AdsHelper.h"
-#include "platform/engine/Device.h"
+#include "platform/engine/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FirstInstance.h"
 #include "platform/engine/Log.h"

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/GameHelperAndroid.h"
 #include "sdk/core/PlayerPrefsBase.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/RectTransform.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/Png.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/ui/UIPainter.h"

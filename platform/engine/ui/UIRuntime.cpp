@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/ui/LayoutController.h"
 
 namespace engine::ui_detail {
 

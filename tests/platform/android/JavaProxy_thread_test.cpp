@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <condition_variable>
+#include <exception>
+#include <functional>
+#include <future>
+#include <latch>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -43,6 +47,29 @@ public:
     std::vector<std::thread::id> threads;
 };
 
+// What a Java call raised (null when it answered). The exception's last reference may be dropped on the
+// Java thread through a count ThreadSanitizer cannot see, so tests read it with javaError() only once
+// they have joined the Java threads.
+std::exception_ptr raised(std::future<JavaValue>& call) {
+    try {
+        call.get();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+std::optional<JavaException> javaError(const std::exception_ptr& error) {
+    if (!error) return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const JavaException& e) {
+        return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 TEST(JavaProxyThreads, JavaCallsTheProxyOnItsOwnThread) {
     testing_support::ScriptedJava java;
     Listener listener;
@@ -54,14 +81,14 @@ TEST(JavaProxyThreads, JavaCallsTheProxyOnItsOwnThread) {
 
     // What invoke() throws reaches the Java caller as a Java exception.
     auto failed = java.fire("test.IFListener", "explode", {});
-    try {
-        failed.get();
-        ADD_FAILURE() << "no exception on the Java side";
-    } catch (const JavaException& e) {
-        EXPECT_EQ(e.javaClass(), "java.lang.RuntimeException");
-        EXPECT_NE(e.message().find("listener broke"), std::string::npos) << e.what();
-    }
+    const std::exception_ptr thrown = raised(failed);
     java.joinCallbacks();
+    if (const auto error = javaError(thrown)) {
+        EXPECT_EQ(error->javaClass(), "java.lang.RuntimeException");
+        EXPECT_NE(error->message().find("listener broke"), std::string::npos) << error->what();
+    } else {
+        ADD_FAILURE() << "no Java exception on the Java side";
+    }
     std::lock_guard<std::mutex> lock(listener.mutex);
     ASSERT_EQ(listener.threads.size(), 2u);
     for (auto id : listener.threads) EXPECT_NE(id, std::this_thread::get_id());
@@ -77,11 +104,12 @@ TEST(JavaProxyThreads, AJavaCallAfterTheProxyIsGoneFailsOnTheJavaSide) {
         kept = java.proxies("test.IFListener").back();  // Java keeps the listener longer
     }
     auto late = java.fire(kept, "size", {std::string("x")});
-    try {
-        late.get();
+    const std::exception_ptr thrown = raised(late);
+    java.joinCallbacks();
+    if (const auto error = javaError(thrown)) {
+        EXPECT_EQ(error->javaClass(), "java.lang.IllegalStateException") << error->what();
+    } else {
         ADD_FAILURE() << "a gone proxy was called";
-    } catch (const JavaException& e) {
-        EXPECT_EQ(e.javaClass(), "java.lang.IllegalStateException") << e.what();
     }
 }
 
@@ -90,17 +118,24 @@ TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
     std::mutex m;
     std::condition_variable cv;
     bool entered = false, release = false, destroyed = false, destroyedBeforeCallEnded = false;
+    std::latch destroyerEntered(1);
 
+    // "run" is held until released; "ping" answers at once and shows whether the proxy is still connected.
     struct Held final : android::JavaProxy {
         std::function<void()> body;
+        std::latch* destroying = nullptr;
         Held() : JavaProxy("test.IFHeld") {}
-        ~Held() override { disconnect(); }
-        JavaValue invoke(const std::string&, const JavaArgs&) override {
-            body();
+        ~Held() override {
+            destroying->count_down();
+            disconnect();
+        }
+        JavaValue invoke(const std::string& method, const JavaArgs&) override {
+            if (method == "run") body();
             return {};
         }
     };
     auto held = std::make_unique<Held>();
+    held->destroying = &destroyerEntered;
     held->body = [&] {
         std::unique_lock<std::mutex> lock(m);
         entered = true;
@@ -109,7 +144,8 @@ TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
         destroyedBeforeCallEnded = destroyed;
     };
     JavaObject("test.Service", *held);
-    auto call = java.fire("test.IFHeld", "run", {});
+    const android::JavaInstancePtr javaSide = java.proxies("test.IFHeld").back();
+    auto call = java.fire(javaSide, "run", {});
     {
         std::unique_lock<std::mutex> lock(m);
         ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return entered; }));
@@ -120,16 +156,31 @@ TEST(JavaProxyThreads, DestroyingAProxyWaitsForTheCallUnderWay) {
         destroyed = true;
         cv.notify_all();
     });
+    destroyerEntered.wait();
+    // The destruction has begun; once a ping from Java is refused, the proxy is cut off and its
+    // destruction is waiting in disconnect(). The held call is still under way, so it must not finish.
+    std::exception_ptr refusal;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s; !refusal && std::chrono::steady_clock::now() < deadline;) {
+        auto ping = java.fire(javaSide, "ping", {});
+        refusal = raised(ping);
+        if (!refusal) std::this_thread::yield();
+    }
+    EXPECT_TRUE(refusal) << "the destruction never cut the proxy off";
     {
-        // While the call is held, the destruction must not finish: give it a fair chance to (wrongly) do so.
-        std::unique_lock<std::mutex> lock(m);
-        EXPECT_FALSE(cv.wait_for(lock, 200ms, [&] { return destroyed; })) << "the proxy went during a call";
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_FALSE(destroyed) << "the proxy went during a call";
         release = true;
         cv.notify_all();
     }
     destroyer.join();
     EXPECT_NO_THROW(call.get());
     EXPECT_FALSE(destroyedBeforeCallEnded);
+    java.joinCallbacks();
+    if (refusal) {
+        const auto error = javaError(refusal);
+        ASSERT_TRUE(error) << "the ping was refused with something else than a Java exception";
+        EXPECT_EQ(error->javaClass(), "java.lang.IllegalStateException") << error->what();
+    }
 }
 
 TEST(HostDeviceUtilThreads, TheDeviceUtilPushesTheCountryFromItsOwnThread) {

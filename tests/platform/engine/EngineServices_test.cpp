@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Device.h"
+#include "platform/engine/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Network.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SystemInfo.h"
 #include "tests/platform/engine/EngineProbe.h"
 #include "tests/support/TestWorld.h"
 

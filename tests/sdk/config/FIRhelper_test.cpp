@@ -1,6 +1,6 @@
 // The remote-configuration front against the vendor stand-ins: the start-up sequence (dependency check,
 // initialisation, the one fetch, activation and parse) and its failures, the analytics queue and its
-// replay, the remote-value getters and the region check.
+// replay, the settings read at start-up, the remote-value getters and the region check.
 #include "sdk/config/FIRhelper.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
-#include "platform/engine/Device.h"
+#include "platform/engine/Analytics.h"
 #include "platform/engine/GameObject.h"
 #include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
@@ -177,6 +177,54 @@ TEST(FIRhelperStartUpFailureTest, EachFailureIsLoggedOnceAndNothingIsParsed) {
         EXPECT_EQ(vendors.remote->activations(), 0);
         // Initialised or not, the analytics service hears of the session only once the services are up.
         EXPECT_EQ(vendors.analytics->eventNames().size(), c.statusInitFir == 1 ? 1u : 0u);
+    }
+}
+
+TEST(FIRhelperStoredSettingsTest, CreationAndTheFirstFrameReadTheStoredSettings) {
+    constexpr int64_t kDefaultDivide = 1000000000;
+    struct Case {
+        const char* name;
+        std::optional<std::string> gcmId;
+        std::optional<int32_t> va2af, va2afMe, divide, postFir;
+        std::string expectedGcmId;
+        int32_t expectedVa2af, expectedVa2afMe;
+        int64_t expectedDivide;
+        int32_t expectedPostFir;
+        const char* refusal;  // the line that refuses a stored divisor, or null
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, {}, {}, {}, {}, "", 1, 1, kDefaultDivide, 100, nullptr},
+        {"all stored", std::string("token-7"), 0, 0, 1000000, 70, "token-7", 0, 0, 1000000, 70, nullptr},
+        {"divisor 1", {}, {}, {}, 1, {}, "", 1, 1, 1, 100, nullptr},
+        {"divisor 0", {}, {}, {}, 0, {}, "", 1, 1, kDefaultDivide, 100,
+         "mysdk: fir stored ad_va_divide=0 refused, kept 1000000000"},
+        {"divisor -5", {}, {}, {}, -5, {}, "", 1, 1, kDefaultDivide, 100,
+         "mysdk: fir stored ad_va_divide=-5 refused, kept 1000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld world;
+        testing_support::VendorWorld vendors;
+        auto& prefs = mygame::sdk::PlayerPrefsBase::Instance();
+        if (c.gcmId) prefs.setString("get_gcm_id", *c.gcmId);
+        if (c.va2af) prefs.setInt("is_log_admob_va2af", *c.va2af);
+        if (c.va2afMe) prefs.setInt("is_log_admob_va2af_me", *c.va2afMe);
+        if (c.divide) prefs.setInt("ad_va_divide", *c.divide);
+        if (c.postFir) prefs.setInt("mem_va_of_ad_postfir", *c.postFir);
+
+        FIRhelper& front = addFront();
+        EXPECT_EQ(front.gcm_id, c.expectedGcmId);
+        EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyer, c.expectedVa2af);
+        EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyerinMe, c.expectedVa2afMe);
+        EXPECT_EQ(FIRhelper::AdmobRevenewDivide, c.expectedDivide);
+        EXPECT_EQ(world.log().containing("ad_va_divide").size(), c.refusal ? 1u : 0u);
+        if (c.refusal) {
+            EXPECT_TRUE(world.log().contains(c.refusal));
+        }
+        // The share of revenue reported is read on the first frame, not at creation.
+        EXPECT_EQ(FIRhelper::perPostAdVa, 100);
+        world.step();
+        EXPECT_EQ(FIRhelper::perPostAdVa, c.expectedPostFir);
     }
 }
 

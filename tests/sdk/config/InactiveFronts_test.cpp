@@ -13,9 +13,8 @@ namespace {
 
 using namespace mygame::sdk;
 
-TEST(AttributionInactiveFrontsTest, SecondSocialFrontDestroysItsObjectAndAdjustSendsNothing) {
+TEST(FBHelperTest, ASecondSocialFrontDestroysItsObject) {
     testing_support::TestWorld world;
-    testing_support::VendorWorld vendors;
     auto& first = engine::GameObject::create("FBHelper").addComponent<FBHelper>();
     auto& secondObject = engine::GameObject::create("FBHelper2");
     secondObject.addComponent<FBHelper>();
@@ -25,12 +24,17 @@ TEST(AttributionInactiveFrontsTest, SecondSocialFrontDestroysItsObjectAndAdjustS
     EXPECT_FALSE(second.alive());
     EXPECT_TRUE(world.log().contains("mysdk FB helper awake 1"));
     EXPECT_TRUE(world.log().contains("mysdk FB helper awake 3"));
+}
 
+TEST(AdjustHelperTest, TheAttributionFrontSendsNothing) {
+    testing_support::TestWorld world;
+    testing_support::VendorWorld vendors;
     auto& adjust = engine::GameObject::create("AdjustHelper").addComponent<AdjustHelper>();
     EXPECT_EQ(AdjustHelper::Instance(), &adjust);
     EXPECT_FALSE(adjust.isInit);
     AdjustHelper::LogEvent(AdjustEventName::ResGet, {{"gold", "5"}, {"des", "shop"}});
     AdjustHelper::LogEvent(AdjustEventName::Retention);
+    world.step();
     EXPECT_TRUE(vendors.attribution->records().empty());
     EXPECT_EQ(adjust.listEvent.size(), 3u);
     EXPECT_EQ(adjust.listEvent[2].getEventToken(), "");

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "platform/engine/Device.h"
+#include "platform/engine/DeviceState.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "tests/support/TestWorld.h"
 

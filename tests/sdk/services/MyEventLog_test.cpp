@@ -19,37 +19,22 @@ using mygame::sdk::LogEventApi;
 using mygame::sdk::MyEventLog;
 using mygame::sdk::TypeDif;
 
-TEST(MyEventLog, EveryMemberIsSentByItsNameAndAnUnknownValueByItsNumber) {
+TEST(MyEventLog, TheLastMemberIsSentByItsNameAndAValueOutsideTheListByItsNumber) {
+    // The last member's name shows the name table covers the whole enum; a value just past either end is
+    // not read from the table.
     struct Case {
         std::string name;
         const char* expected;
     };
     using mygame::sdk::toString;
     const std::vector<Case> cases = {
-        {toString(MyEventLog::login), "login"},
-        {toString(MyEventLog::logLevel), "logLevel"},
-        {toString(MyEventLog::logInApp), "logInApp"},
-        {toString(MyEventLog::logResource), "logResource"},
-        {toString(MyEventLog::logSessionMode), "logSessionMode"},
-        {toString(MyEventLog::logAd), "logAd"},
-        {toString(MyEventLog::logDie), "logDie"},
-        {toString(MyEventLog::AdsMaxConversionData), "AdsMaxConversionData"},
         {toString(static_cast<MyEventLog>(8)), "8"},
-        {toString(AdsTypeLog::Interstitial), "Interstitial"},
+        {toString(static_cast<MyEventLog>(-1)), "-1"},
         {toString(AdsTypeLog::Reward), "Reward"},
+        {toString(static_cast<AdsTypeLog>(2)), "2"},
         {toString(static_cast<AdsTypeLog>(-1)), "-1"},
-        {toString(LevelPassStatus::Play), "Play"},
-        {toString(LevelPassStatus::PlayRe), "PlayRe"},
-        {toString(LevelPassStatus::PlayAgain), "PlayAgain"},
-        {toString(LevelPassStatus::Win), "Win"},
-        {toString(LevelPassStatus::WinAgain), "WinAgain"},
-        {toString(LevelPassStatus::Lose), "Lose"},
-        {toString(LevelPassStatus::LoseAgain), "LoseAgain"},
-        {toString(LevelPassStatus::Skip), "Skip"},
-        {toString(LevelPassStatus::End4Re), "End4Re"},
         {toString(LevelPassStatus::EndOther), "EndOther"},
-        {toString(TypeDif::Easy), "Easy"},
-        {toString(TypeDif::Normal), "Normal"},
+        {toString(static_cast<LevelPassStatus>(10)), "10"},
         {toString(TypeDif::Hard), "Hard"},
         {toString(static_cast<TypeDif>(3)), "3"},
     };

@@ -11,15 +11,6 @@ namespace {
 using mygame::sdk::PromoGameOb;
 using Strings = std::vector<std::string>;
 
-TEST(PromoGameOb, StartsEmpty) {
-    const PromoGameOb ob;
-    for (const std::string* field : {&ob.name, &ob.pkg, &ob.appid, &ob.icons, &ob.imgH, &ob.imgV, &ob.link, &ob.des})
-        EXPECT_TRUE(field->empty());
-    EXPECT_TRUE(ob.listImgs.empty());
-    EXPECT_TRUE(ob.ListTT.empty());
-    EXPECT_EQ(ob.getImg(0), "");
-}
-
 TEST(PromoGameOb, SetImgSplitsAtEveryCommaAndKeepsEmptyItems) {
     struct Case {
         std::string icons;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "tests/platform/engine/ui/UITestScene.h"
 #include "tests/support/TestWorld.h"

@@ -2,6 +2,7 @@
 // reparenting that keeps local values or the place on screen; screen points into local points.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/anim/Tween.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/platform/engine/ui/UITestScene.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScaler.h"

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/ui/HorizontalLayoutGroup.h"
 #include "platform/engine/ui/Input.h"
-#include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/VerticalLayoutGroup.h"
 #include "tests/platform/engine/ui/UITestScene.h"
 #include "tests/support/TestWorld.h"
 

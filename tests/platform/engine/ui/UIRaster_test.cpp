@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/BitmapFont.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Png.h"

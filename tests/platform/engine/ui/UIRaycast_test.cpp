@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "tests/platform/engine/ui/UITestScene.h"
 #include "tests/support/TestWorld.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"

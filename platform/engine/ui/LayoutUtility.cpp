@@ -1,0 +1,44 @@
+#include "platform/engine/ui/LayoutUtility.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace engine {
+
+LayoutSizes LayoutUtility::sizes(const RectTransform& rect, int axis) {
+    const GameObject& g = rect.gameObject();
+    LayoutSizes s;
+    bool fromGroup = false;
+    for (LayoutGroup* group : g.getComponents<LayoutGroup>())
+        if (group->enabled()) {
+            s = group->totals(axis);
+            fromGroup = true;
+            break;
+        }
+    if (!fromGroup) {
+        for (Graphic* graphic : g.getComponents<Graphic>()) {
+            if (!graphic->enabled()) continue;
+            const Vector2 p = graphic->preferredSize();
+            s.preferred = std::max(s.preferred, axis == 0 ? p.x : p.y);
+        }
+    }
+    for (LayoutElement* e : g.getComponents<LayoutElement>()) {
+        if (!e->enabled()) continue;
+        const float min = axis == 0 ? e->minWidth : e->minHeight;
+        const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
+        const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        if (min >= 0.0f) s.min = min;
+        if (preferred >= 0.0f) s.preferred = preferred;
+        if (flexible >= 0.0f) s.flexible = flexible;
+        break;
+    }
+    s.preferred = std::max(s.preferred, s.min);
+    return s;
+}
+
+}  // namespace engine
