@@ -214,17 +214,17 @@ TEST(FIRhelperStoredSettingsTest, CreationAndTheFirstFrameReadTheStoredSettings)
 
         FIRhelper& front = addFront();
         EXPECT_EQ(front.gcm_id, c.expectedGcmId);
-        EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyer, c.expectedVa2af);
-        EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyerinMe, c.expectedVa2afMe);
-        EXPECT_EQ(FIRhelper::AdmobRevenewDivide, c.expectedDivide);
+        EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyer(), c.expectedVa2af);
+        EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyerinMe(), c.expectedVa2afMe);
+        EXPECT_EQ(FIRhelper::AdmobRevenewDivide(), c.expectedDivide);
         EXPECT_EQ(world.log().containing("ad_va_divide").size(), c.refusal ? 1u : 0u);
         if (c.refusal) {
             EXPECT_TRUE(world.log().contains(c.refusal));
         }
         // The share of revenue reported is read on the first frame, not at creation.
-        EXPECT_EQ(FIRhelper::perPostAdVa, 100);
+        EXPECT_EQ(FIRhelper::perPostAdVa(), 100);
         world.step();
-        EXPECT_EQ(FIRhelper::perPostAdVa, c.expectedPostFir);
+        EXPECT_EQ(FIRhelper::perPostAdVa(), c.expectedPostFir);
     }
 }
 
