@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -151,35 +153,44 @@ JsonWriter& JsonWriter::value(bool flag) {
     return *this;
 }
 
-JsonWriter& JsonWriter::value(double number) {
-    separate();
+namespace {
+// Appends a number in its shortest round-trip form; a floating value that is not finite is null.
+template <typename T>
+void appendNumber(std::string& out, T number) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(number)) {
+            out += "null";
+            return;
+        }
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (!std::isfinite(number) || result.ec != std::errc()) out_ += "null";
-    else out_.append(buffer, result.ptr);
+    if (result.ec != std::errc()) out += "null";
+    else out.append(buffer, result.ptr);
+}
+}  // namespace
+
+JsonWriter& JsonWriter::value(double number) {
+    separate();
+    appendNumber(out_, number);
     return *this;
 }
 
 JsonWriter& JsonWriter::value(float number) {
     separate();
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (!std::isfinite(number) || result.ec != std::errc()) out_ += "null";
-    else out_.append(buffer, result.ptr);
+    appendNumber(out_, number);
     return *this;
 }
 
 JsonWriter& JsonWriter::integer(int64_t number) {
     separate();
-    char buffer[24];
-    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+    appendNumber(out_, number);
     return *this;
 }
 
 JsonWriter& JsonWriter::unsignedInteger(uint64_t number) {
     separate();
-    char buffer[24];
-    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+    appendNumber(out_, number);
     return *this;
 }
 

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/engine/Unicode.h"
+
 namespace MyJson {
+
+namespace unicode = engine::unicode;
 
 namespace {
 
@@ -30,42 +34,6 @@ const char* findQuoteOrBackslash(const char* p, const char* end) {
     }
     while (p < end && *p != '"' && *p != '\\') ++p;
     return p;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The four hexadecimal digits at p as a code unit, or -1 when they are not all hexadecimal.
-int hex4(const char* p) {
-    int value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = hexDigit(p[i]);
-        if (digit < 0) return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Bytes of Unicode white space at p (0 when there is none): the ASCII controls 9 to 13, space, and
@@ -177,38 +145,30 @@ std::optional<std::string_view> Lexer::ParseString() {
         }
         ++p;  // the backslash
         if (p == end) return LexicalError();
-        switch (*p++) {
-            case '"': stringBuffer_ += '"'; break;
-            case '\\': stringBuffer_ += '\\'; break;
-            case '/': stringBuffer_ += '/'; break;
-            case 'b': stringBuffer_ += '\b'; break;
-            case 'f': stringBuffer_ += '\f'; break;
-            case 'n': stringBuffer_ += '\n'; break;
-            case 'r': stringBuffer_ += '\r'; break;
-            case 't': stringBuffer_ += '\t'; break;
-            case 'u': {
-                if (end - p < 4) return LexicalError();
-                int unit = hex4(p);
-                if (unit < 0) return LexicalError();
-                p += 4;
-                std::uint32_t cp = static_cast<std::uint32_t>(unit);
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    // A high surrogate makes one code point with a low one escaped right after it.
-                    const int low = end - p >= 6 && p[0] == '\\' && p[1] == 'u' ? hex4(p + 2) : -1;
-                    if (low >= 0xDC00 && low <= 0xDFFF) {
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
-                        p += 6;
-                    } else {
-                        cp = 0xFFFD;
-                    }
-                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+        const char letter = *p++;
+        if (const char plain = unicode::simpleEscape(letter)) {
+            stringBuffer_ += plain;
+        } else if (letter == 'u') {
+            if (end - p < 4) return LexicalError();
+            const int unit = unicode::hex4(p);
+            if (unit < 0) return LexicalError();
+            p += 4;
+            std::uint32_t cp = static_cast<std::uint32_t>(unit);
+            if (unicode::isHighSurrogate(cp)) {
+                // A high surrogate makes one code point with a low one escaped right after it.
+                const int low = end - p >= 6 && p[0] == '\\' && p[1] == 'u' ? unicode::hex4(p + 2) : -1;
+                if (low >= 0 && unicode::isLowSurrogate(static_cast<std::uint32_t>(low))) {
+                    cp = unicode::combineSurrogates(cp, static_cast<std::uint32_t>(low));
+                    p += 6;
+                } else {
                     cp = 0xFFFD;
                 }
-                appendUtf8(stringBuffer_, cp);
-                break;
+            } else if (unicode::isLowSurrogate(cp)) {
+                cp = 0xFFFD;
             }
-            default: break;  // an unknown escape is dropped with its backslash
+            unicode::appendUtf8(stringBuffer_, cp);
         }
+        // An unknown escape is dropped with its backslash.
         const char* next = findQuoteOrBackslash(p, end);
         stringBuffer_.append(p, next);
         p = next;

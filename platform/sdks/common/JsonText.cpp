@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/engine/Unicode.h"
+
 namespace vendor::json {
 
 namespace {
@@ -163,36 +165,12 @@ private:
         return Kind::Number;
     }
 
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::optional<uint32_t> hex4() {
         if (pos_ + 4 > text_.size()) return std::nullopt;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = text_[pos_++];
-            v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
-            else return std::nullopt;
-        }
-        return v;
+        const int unit = engine::unicode::hex4(text_.data() + pos_);
+        if (unit < 0) return std::nullopt;
+        pos_ += 4;
+        return static_cast<uint32_t>(unit);
     }
 
     std::optional<std::string> string() {
@@ -209,31 +187,22 @@ private:
             }
             if (pos_ >= text_.size()) return error("unterminated string");
             const char e = text_[pos_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    auto cp = hex4();
-                    if (!cp) return error("bad \\u escape");
-                    if (*cp >= 0xD800 && *cp <= 0xDBFF) {
-                        if (!literal("\\u")) return error("lone surrogate");
-                        auto low = hex4();
-                        if (!low || *low < 0xDC00 || *low > 0xDFFF) return error("lone surrogate");
-                        *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
-                    } else if (*cp >= 0xDC00 && *cp <= 0xDFFF) {
-                        return error("lone surrogate");
-                    }
-                    appendUtf8(out, *cp);
-                    break;
-                }
-                default: return error("bad escape");
+            if (const char plain = engine::unicode::simpleEscape(e)) {
+                out += plain;
+                continue;
             }
+            if (e != 'u') return error("bad escape");
+            auto cp = hex4();
+            if (!cp) return error("bad \\u escape");
+            if (engine::unicode::isHighSurrogate(*cp)) {
+                if (!literal("\\u")) return error("lone surrogate");
+                auto low = hex4();
+                if (!low || !engine::unicode::isLowSurrogate(*low)) return error("lone surrogate");
+                *cp = engine::unicode::combineSurrogates(*cp, *low);
+            } else if (engine::unicode::isLowSurrogate(*cp)) {
+                return error("lone surrogate");
+            }
+            engine::unicode::appendUtf8(out, *cp);
         }
     }
 
