@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSummary.h"
 #include "sdk/core/JsonDecoder.h"
 
 namespace {
@@ -306,26 +307,9 @@ BENCHMARK(BM_Lookup_simdjson);
 
 // ---- the summary ----
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            std::string name = run.run_name.function_name;
-            Result& result = results_[name];
-            if (result.fromMedian && !median) continue;
-            result.fromMedian = median;
-            result.nanoseconds = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
-            auto bytes = run.counters.find("bytes_per_second");
-            result.megabytesPerSecond = bytes != run.counters.end() ? bytes->second.value / 1e6 : 0;
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+class SummaryReporter : public BenchSummary {
+protected:
+    void summarize() override {
         std::printf("\nJSON reader, remote-configuration payload of %zu bytes (%zu country keys)\n", payload().size(),
                     countryKeys().size());
         summarize("decode", "MB/s", true);
@@ -333,39 +317,23 @@ public:
     }
 
 private:
-    struct Result {
-        double nanoseconds = 0;
-        double megabytesPerSecond = 0;
-        bool fromMedian = false;
-    };
-
-    static double nanosecondsPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
-        }
-        return 1;
-    }
-
     void summarize(const char* what, const char* unit, bool throughput) {
         const std::string prefix = std::string("BM_") + (throughput ? "Decode_" : "Lookup_");
-        auto ours = results_.find(prefix + "JsonDecoder");
-        if (ours == results_.end()) return;
+        const std::string ours = prefix + "JsonDecoder";
+        if (!result(ours)) return;
         const double perLookup = static_cast<double>(countryKeys().size());
-        auto figure = [&](const Result& r) { return throughput ? r.megabytesPerSecond : r.nanoseconds / perLookup; };
+        auto figure = [&](const std::string& name) {
+            return throughput ? counter(name, "bytes_per_second") / 1e6 : nanoseconds(name) / perLookup;
+        };
         std::printf("  %s (%s; ratio = JsonDecoder's speed / the peer's, above 1 is faster)\n", what, unit);
-        std::printf("    %-12s %10.1f\n", "JsonDecoder", figure(ours->second));
+        std::printf("    %-12s %10.1f\n", "JsonDecoder", figure(ours));
         for (const char* peer : {"nlohmann", "RapidJSON", "simdjson"}) {
-            auto it = results_.find(prefix + peer);
-            if (it == results_.end()) continue;
-            const double ratio = it->second.nanoseconds / ours->second.nanoseconds;
-            std::printf("    %-12s %10.1f   ratio %.2f\n", peer, figure(it->second), ratio);
+            const std::string name = prefix + peer;
+            if (!result(name)) continue;
+            const double ratio = nanoseconds(name) / nanoseconds(ours);
+            std::printf("    %-12s %10.1f   ratio %.2f\n", peer, figure(name), ratio);
         }
     }
-
-    std::map<std::string, Result> results_;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSummary.h"
 #include "app/content/GameContent.h"
 #include "game/QuilbetCtrl.h"
 #include "game/QuilbetItem.h"
@@ -175,23 +176,9 @@ float compareWithReference() {
     return worst;
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            auto it = run.counters.find("x_realtime");
-            if (it == run.counters.end()) continue;
-            auto& slot = results_[run.run_name.function_name];
-            if (slot.second && !median) continue;
-            slot = {it->second.value, median};
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+class SummaryReporter : public BenchSummary {
+protected:
+    void summarize() override {
         const double stage = figure("BM_Stage_8Slots_60s"), renderer = figure("BM_StageMixer_8Slots_60s"),
                      reference = figure("BM_ReferenceLoop_8Clips_60s");
         std::printf("\n60 s of an 8-slot stage, 48 kHz stereo (x real time, one core; target 500)\n");
@@ -203,11 +190,7 @@ public:
     }
 
 private:
-    double figure(const std::string& name) const {
-        auto it = results_.find(name);
-        return it == results_.end() ? 0.0 : it->second.first;
-    }
-    std::map<std::string, std::pair<double, bool>> results_;
+    double figure(const std::string& name) const { return counter(name, "x_realtime"); }
 };
 
 }  // namespace
