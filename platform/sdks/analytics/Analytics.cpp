@@ -1,20 +1,9 @@
 #include "platform/sdks/analytics/Analytics.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Files.h"
 #include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 
 namespace vendor::analytics {
-
-namespace {
-
-int64_t nowMillis() {
-    engine::Engine* eng = engine::Engine::current();
-    return eng ? eng->clock().utcMillis() : 0;
-}
-
-}  // namespace
 
 std::string Record::toJsonLine() const {
     engine::JsonWriter line;
@@ -39,8 +28,7 @@ std::string Record::toJsonLine() const {
 
 void Analytics::writeTo(std::filesystem::path file) {
     std::lock_guard<std::mutex> lock(mutex_);
-    file_ = std::move(file);
-    writeFailed_ = false;
+    file_.open(std::move(file));
 }
 
 void Analytics::logEvent(std::string_view name) {
@@ -72,15 +60,9 @@ void Analytics::setUserProperty(std::string_view name, std::string_view value) {
 }
 
 void Analytics::add(Record record) {
-    record.timeMillis = nowMillis();
+    record.timeMillis = recordTime();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!file_.empty() && !writeFailed_) {
-        const engine::Status written = engine::Files::appendLine(file_, record.toJsonLine());
-        if (!written) {
-            writeFailed_ = true;  // one line about it, not one per event
-            engine::Log::warning("analytics: cannot write " + file_.string() + ": " + written.error());
-        }
-    }
+    file_.append(record.toJsonLine());
     records_.push_back(std::move(record));
 }
 

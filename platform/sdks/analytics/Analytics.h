@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdks/common/Installed.h"
+#include "platform/sdks/common/RecordFile.h"
 
 namespace vendor::analytics {
 
@@ -73,8 +74,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Record> records_;
-    std::filesystem::path file_;
-    bool writeFailed_ = false;
+    RecordFile file_{"analytics"};
 };
 
 }  // namespace vendor::analytics

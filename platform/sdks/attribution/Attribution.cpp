@@ -1,21 +1,11 @@
 #include "platform/sdks/attribution/Attribution.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Files.h"
 #include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/sdks/common/JsonText.h"
 
 namespace vendor::attribution {
-
-namespace {
-
-int64_t nowMillis() {
-    engine::Engine* eng = engine::Engine::current();
-    return eng ? eng->clock().utcMillis() : 0;
-}
-
-}  // namespace
 
 std::string Record::field(std::string_view key) const {
     for (const auto& [k, v] : fields)
@@ -40,20 +30,13 @@ std::string Record::toJsonLine() const {
 
 void Attribution::writeTo(std::filesystem::path file) {
     std::lock_guard<std::mutex> lock(mutex_);
-    file_ = std::move(file);
-    writeFailed_ = false;
+    file_.open(std::move(file));
 }
 
 void Attribution::add(Record record) {
-    record.timeMillis = nowMillis();
+    record.timeMillis = recordTime();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!file_.empty() && !writeFailed_) {
-        const engine::Status written = engine::Files::appendLine(file_, record.toJsonLine());
-        if (!written) {
-            writeFailed_ = true;
-            engine::Log::warning("attribution: cannot write " + file_.string() + ": " + written.error());
-        }
-    }
+    file_.append(record.toJsonLine());
     records_.push_back(std::move(record));
 }
 

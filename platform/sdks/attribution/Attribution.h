@@ -22,6 +22,7 @@
 
 #include "platform/engine/Result.h"
 #include "platform/sdks/common/Installed.h"
+#include "platform/sdks/common/RecordFile.h"
 
 namespace vendor::attribution {
 
@@ -97,8 +98,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Record> records_;
-    std::filesystem::path file_;
-    bool writeFailed_ = false;
+    RecordFile file_{"attribution"};
     std::string devKey_;
     std::string appId_;
     std::string listener_;
