@@ -54,22 +54,37 @@ int writeAll(int fd, const char* data, size_t size) {
     return 0;
 }
 
+std::string tooLarge(const fs::path& file) {
+    return "cannot read " + quoted(file) + ": it is larger than the " + std::to_string(Files::kMaxReadBytes >> 20) +
+           " MiB a file read may hold";
+}
+
 template <typename Buffer>
 Result<Buffer> readWhole(const fs::path& file) {
     if (file.empty()) return Error{"cannot read a file: no path given"};
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe with no writer does not wait; a regular file ignores it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return osError("cannot read", file, errno);
     struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
         ::close(fd);
-        return Error{"cannot read " + quoted(file) + ": it is a folder"};
+        return osError("cannot read", file, err);
     }
+    // Only regular files are read: a device or a pipe may never end, and reading it would fill memory.
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error{"cannot read " + quoted(file) + ": " +
+                     (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file (a device, pipe or socket)")};
+    }
+    if (static_cast<uint64_t>(info.st_size) > Files::kMaxReadBytes) {
+        ::close(fd);
+        return Error{tooLarge(file)};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Buffer out;
-    // The size is only a hint (the file may change while it is read); the cap keeps a bogus one harmless.
-    if (known && S_ISREG(info.st_mode) && info.st_size > 0) {
-        out.reserve(static_cast<size_t>(std::min<off_t>(info.st_size, off_t{1} << 30)));
-    }
+    // The size is only a hint: the file may change while it is read, so the cap is checked as it grows.
+    if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -80,6 +95,10 @@ Result<Buffer> readWhole(const fs::path& file) {
             return osError("cannot read", file, err);
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > Files::kMaxReadBytes) {
+            ::close(fd);
+            return Error{tooLarge(file)};
+        }
         out.insert(out.end(), chunk, chunk + n);
     }
     ::close(fd);

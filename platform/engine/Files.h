@@ -13,6 +13,11 @@ namespace engine {
 
 class Files {
 public:
+    // The largest file a read takes whole: the inputs are settings, configuration and sound files.
+    static constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;
+
+    // Reads a regular file of at most kMaxReadBytes; a folder, a device, a pipe or a larger file is
+    // refused with a reason that names the file.
     static Result<std::string> readText(const std::filesystem::path& file);
     static Result<std::vector<uint8_t>> readBytes(const std::filesystem::path& file);
     // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file
