@@ -105,22 +105,29 @@ Result<Buffer> readWhole(const fs::path& file) {
     return out;
 }
 
-// Writes `size` bytes to a fresh temporary file next to `file`, flushes it and renames it over `file`.
-// On any failure the temporary file is removed and `file` is as it was.
-Status writeAtomically(const fs::path& file, const char* data, size_t size) {
+Result<Files::Temporary> createTemporaryFile(const fs::path& file) {
     if (file.empty()) return Error{"cannot write a file: no path given"};
     if (!file.has_filename()) return Error{"cannot write " + quoted(file) + ": it names a folder, not a file"};
-
     static std::atomic<unsigned long> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const fs::path temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                                     std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         return Error{"cannot write " + quoted(file) + ": cannot create the temporary file " + quoted(temp) + ": " +
                      osMessage(errno)};
     }
+    return Files::Temporary{fd, temp};
+}
+
+// Writes `size` bytes to a fresh temporary file next to `file`, flushes it and renames it over `file`.
+// On any failure the temporary file is removed and `file` is as it was.
+Status writeAtomically(const fs::path& file, const char* data, size_t size) {
+    auto created = createTemporaryFile(file);
+    if (!created) return created.propagate();
+    const int fd = created->fd;
+    const fs::path temp = created->path;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     // A replaced file keeps its permissions.
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
@@ -168,6 +175,10 @@ Status Files::writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes
     return guarded<Status>("cannot write", file, [&] {
         return writeAtomically(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     });
+}
+
+Result<Files::Temporary> Files::createTemporary(const fs::path& file) {
+    return guarded<Result<Temporary>>("cannot write", file, [&] { return createTemporaryFile(file); });
 }
 
 Status Files::appendLine(const fs::path& file, std::string_view line) {
