@@ -69,11 +69,16 @@ HostRun runHost(const std::vector<std::string>& args, bool signalAfterFirstLog =
         }
     }
     ::close(errPipe[0]);
+    // The standard error closes as the process exits; it may take a moment more to be reaped.
     int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == 0) {
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        ::usleep(10 * 1000);
+    }
+    if (reaped == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-    } else if (WIFEXITED(status)) {
+    } else if (reaped == child && WIFEXITED(status)) {
         run.status = WEXITSTATUS(status);
     }
     std::ifstream in(outFile);

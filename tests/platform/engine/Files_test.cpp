@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,7 @@ TEST_F(FilesTest, OnlyRegularFilesUpToTheCapAreRead) {
     fs::create_symlink("/dev/zero", linkToDevice);
     auto sparse = [&](const char* name, uint64_t size) {
         const fs::path file = folder_ / name;
-        Files::writeText(file, "").ok();
+        { std::ofstream create(file); }
         fs::resize_file(file, size);
         return file;
     };
