@@ -163,7 +163,7 @@ bool StageSession::begin(engine::Engine& /*engine*/) {
         auto& renderer = engine::AudioRenderer::get();
         const auto opened = wav_->open(options_.wav, engine::AudioRenderer::kChannels, renderer.sampleRate());
         if (!opened) {
-            std::fprintf(stderr, "loopstage: cannot write '%s': %s\n", options_.wav.string().c_str(), opened.error().c_str());
+            std::fprintf(stderr, "loopstage: %s\n", opened.error().c_str());  // the writer's reasons name the file
             return false;
         }
         engine::WavWriter* writer = wav_.get();
@@ -206,7 +206,7 @@ bool StageSession::end() {
     if (wav_) {
         if (auto* renderer = engine::AudioRenderer::current()) renderer->setSink({});
         if (const auto closed = wav_->close(); !closed) {
-            std::fprintf(stderr, "loopstage: cannot finish '%s': %s\n", options_.wav.string().c_str(), closed.error().c_str());
+            std::fprintf(stderr, "loopstage: %s\n", closed.error().c_str());
             ok = false;
         }
         wav_.reset();

@@ -18,7 +18,9 @@ public:
     static std::string identifier();
     static void setIdentifier(std::string identifier);
 
-    // Asks the device to open `url`. An empty URL is refused with a warning line.
+    // Asks the device to open `url`. Only web and store links are opened: the scheme (case aside) must
+    // be http, https or market. Anything else (an empty text, a text without a scheme, javascript:,
+    // file:, intent:, ...) is refused with a warning line.
     static void openURL(std::string_view url);
     // The URLs asked for so far, oldest first.
     static std::vector<std::string> openedURLs();

@@ -54,22 +54,37 @@ int writeAll(int fd, const char* data, size_t size) {
     return 0;
 }
 
+std::string tooLarge(const fs::path& file) {
+    return "cannot read " + quoted(file) + ": it is larger than the " + std::to_string(Files::kMaxReadBytes >> 20) +
+           " MiB a file read may hold";
+}
+
 template <typename Buffer>
 Result<Buffer> readWhole(const fs::path& file) {
     if (file.empty()) return Error{"cannot read a file: no path given"};
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe with no writer does not wait; a regular file ignores it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return osError("cannot read", file, errno);
     struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
         ::close(fd);
-        return Error{"cannot read " + quoted(file) + ": it is a folder"};
+        return osError("cannot read", file, err);
     }
+    // Only regular files are read: a device or a pipe may never end, and reading it would fill memory.
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error{"cannot read " + quoted(file) + ": " +
+                     (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file (a device, pipe or socket)")};
+    }
+    if (static_cast<uint64_t>(info.st_size) > Files::kMaxReadBytes) {
+        ::close(fd);
+        return Error{tooLarge(file)};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Buffer out;
-    // The size is only a hint (the file may change while it is read); the cap keeps a bogus one harmless.
-    if (known && S_ISREG(info.st_mode) && info.st_size > 0) {
-        out.reserve(static_cast<size_t>(std::min<off_t>(info.st_size, off_t{1} << 30)));
-    }
+    // The size is only a hint: the file may change while it is read, so the cap is checked as it grows.
+    if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -80,28 +95,39 @@ Result<Buffer> readWhole(const fs::path& file) {
             return osError("cannot read", file, err);
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > Files::kMaxReadBytes) {
+            ::close(fd);
+            return Error{tooLarge(file)};
+        }
         out.insert(out.end(), chunk, chunk + n);
     }
     ::close(fd);
     return out;
 }
 
-// Writes `size` bytes to a fresh temporary file next to `file`, flushes it and renames it over `file`.
-// On any failure the temporary file is removed and `file` is as it was.
-Status writeAtomically(const fs::path& file, const char* data, size_t size) {
+Result<Files::Temporary> createTemporaryFile(const fs::path& file) {
     if (file.empty()) return Error{"cannot write a file: no path given"};
     if (!file.has_filename()) return Error{"cannot write " + quoted(file) + ": it names a folder, not a file"};
-
     static std::atomic<unsigned long> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const fs::path temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                                     std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         return Error{"cannot write " + quoted(file) + ": cannot create the temporary file " + quoted(temp) + ": " +
                      osMessage(errno)};
     }
+    return Files::Temporary{fd, temp};
+}
+
+// Writes `size` bytes to a fresh temporary file next to `file`, flushes it and renames it over `file`.
+// On any failure the temporary file is removed and `file` is as it was.
+Status writeAtomically(const fs::path& file, const char* data, size_t size) {
+    auto created = createTemporaryFile(file);
+    if (!created) return created.propagate();
+    const int fd = created->fd;
+    const fs::path temp = created->path;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     // A replaced file keeps its permissions.
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
@@ -149,6 +175,10 @@ Status Files::writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes
     return guarded<Status>("cannot write", file, [&] {
         return writeAtomically(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     });
+}
+
+Result<Files::Temporary> Files::createTemporary(const fs::path& file) {
+    return guarded<Result<Temporary>>("cannot write", file, [&] { return createTemporaryFile(file); });
 }
 
 Status Files::appendLine(const fs::path& file, std::string_view line) {

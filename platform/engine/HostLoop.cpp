@@ -12,10 +12,10 @@ std::atomic<bool> HostLoop::stop_{false};
 
 void HostLoop::stop() { stop_.store(true); }
 bool HostLoop::stopRequested() { return stop_.load(); }
+void HostLoop::clearStop() { stop_.store(false); }
 
 HostRunStats HostLoop::run(Engine& engine, double seconds, bool fast, ManualClock* fastClock) {
     using Steady = std::chrono::steady_clock;
-    stop_.store(false);
     HostRunStats stats;
     const auto wallStart = Steady::now();
     const double startTime = engine.time().unscaledTime;

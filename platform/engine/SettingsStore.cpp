@@ -29,18 +29,18 @@ using Value = std::variant<int32_t, float, std::string>;
 // How an attempt to open the database ended.
 enum class OpenOutcome {
     Ok,
-    Unusable,  // the file is there but is not a healthy store: it may be moved aside and replaced
-    Failed,    // something else went wrong (locked, out of memory, I/O): the file is left alone
+    Corrupt,  // the file is there but is not a healthy database: it may be moved aside and replaced
+    Failed,   // anything else (cannot be opened, read-only, locked, out of memory, I/O, a table not laid
+              // out as ours): the file may hold the player's settings, so it is left alone
 };
 
-// Whether a failure code says the file itself is bad, as opposed to a passing condition.
+// Only a failure code that says the file's contents are bad lets the file be replaced. One that says it
+// cannot be opened (permissions, no file descriptors: SQLITE_CANTOPEN) says nothing about its contents.
 OpenOutcome classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FORMAT:
-            return OpenOutcome::Unusable;
+            return OpenOutcome::Corrupt;
         default:
             return OpenOutcome::Failed;
     }
@@ -67,6 +67,7 @@ struct SettingsStore::Impl {
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
     std::map<std::string, Value, std::less<>> values;
+    std::string openError;  // why the file asked for is not in use; empty when it is
 
     ~Impl() { close(); }
 
@@ -133,6 +134,11 @@ struct SettingsStore::Impl {
             reason = lastError();
             return classify(rc);
         }
+        // A store that cannot take a change would lose every one the player makes.
+        if (readOnly) {
+            reason = "the file or its folder is read-only";
+            return OpenOutcome::Failed;
+        }
         if (rc == SQLITE_OK && mode != "wal") {
             Log::warning("settings: " + quoted(file) + " runs with journal mode '" + mode + "' instead of WAL");
         }
@@ -148,21 +154,16 @@ struct SettingsStore::Impl {
         if (check != "ok") {
             std::replace(check.begin(), check.end(), '\n', ' ');
             reason = "integrity check failed: " + check;
-            return OpenOutcome::Unusable;
+            return OpenOutcome::Corrupt;
         }
 
-        if (!readOnly) {
-            rc = exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-            if (rc != SQLITE_OK) {
-                reason = lastError();
-                return classify(rc);
-            }
+        rc = exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+        if (rc != SQLITE_OK) {
+            reason = lastError();
+            return classify(rc);
         }
         rc = load(reason);
-        if (rc != SQLITE_OK) {
-            // A table that cannot be read as ours (damaged, or laid out by something else) counts as unusable.
-            return (rc & 0xff) == SQLITE_ERROR ? OpenOutcome::Unusable : classify(rc);
-        }
+        if (rc != SQLITE_OK) return classify(rc);
 
         const struct {
             sqlite3_stmt** stmt;
@@ -176,11 +177,8 @@ struct SettingsStore::Impl {
             rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
             if (rc != SQLITE_OK) {
                 reason = lastError();
-                return (rc & 0xff) == SQLITE_ERROR ? OpenOutcome::Unusable : classify(rc);
+                return classify(rc);
             }
-        }
-        if (readOnly) {
-            Log::error("settings: " + quoted(file) + " is read-only; changes will be kept in memory only");
         }
         setPersistentJournal(false);
         return OpenOutcome::Ok;
@@ -290,9 +288,16 @@ struct SettingsStore::Impl {
         values.clear();
     }
 
+    // The store cannot use its file: says why, and keeps the values in memory only.
+    void failed(const std::string& why) {
+        fallBackToMemory();
+        openError = "settings: " + why;
+        Log::error(openError + "; settings are kept in memory only");
+    }
+
     void open() {
         if (file.empty()) {
-            Log::error("settings: no database file given; settings are kept in memory only");
+            failed("no database file given");
             return;
         }
         std::error_code ec;
@@ -300,15 +305,14 @@ struct SettingsStore::Impl {
         if (!folder.empty()) {
             fs::create_directories(folder, ec);
             if (ec || !fs::is_directory(folder, ec)) {
-                Log::error("settings: cannot create the folder " + quoted(folder) + ": " +
-                           (ec ? ec.message() : std::string("a file is in the way")) +
-                           "; settings are kept in memory only");
+                failed("cannot create the folder " + quoted(folder) + ": " +
+                       (ec ? ec.message() : std::string("a file is in the way")));
                 return;
             }
         }
         const fs::file_status status = fs::status(file, ec);
         if (fs::exists(status) && !fs::is_regular_file(status)) {
-            Log::error("settings: " + quoted(file) + " is not a file; settings are kept in memory only");
+            failed(quoted(file) + " is not a file");
             return;
         }
 
@@ -317,24 +321,19 @@ struct SettingsStore::Impl {
         if (outcome == OpenOutcome::Ok) return;
         fallBackToMemory();
         if (outcome == OpenOutcome::Failed || !fs::is_regular_file(file, ec)) {
-            Log::error("settings: cannot open " + quoted(file) + ": " + reason + "; settings are kept in memory only");
+            failed("cannot open " + quoted(file) + ": " + reason);
             return;
         }
 
         fs::path movedTo;
         std::string moveReason;
         if (!moveAside(movedTo, moveReason)) {
-            Log::error("settings: " + quoted(file) + " is unusable (" + reason + ") and could not be moved aside (" +
-                       moveReason + "); settings are kept in memory only");
+            failed(quoted(file) + " is corrupt (" + reason + ") and could not be moved aside (" + moveReason + ")");
             return;
         }
-        Log::warning("settings: " + quoted(file) + " was unusable (" + reason + "); moved it to " + quoted(movedTo) +
+        Log::warning("settings: " + quoted(file) + " was corrupt (" + reason + "); moved it to " + quoted(movedTo) +
                      " and started a fresh store");
-        if (tryOpen(reason) != OpenOutcome::Ok) {
-            fallBackToMemory();
-            Log::error("settings: cannot create a fresh store in " + quoted(file) + ": " + reason +
-                       "; settings are kept in memory only");
-        }
+        if (tryOpen(reason) != OpenOutcome::Ok) failed("cannot create a fresh store in " + quoted(file) + ": " + reason);
     }
 
     const Value* find(std::string_view key) const {
@@ -377,11 +376,9 @@ SettingsStore::SettingsStore(const fs::path& databaseFile) : impl_(std::make_uni
     try {
         impl_->open();
     } catch (const std::exception& e) {
-        impl_->fallBackToMemory();
-        Log::error("settings: cannot open " + quoted(databaseFile) + ": " + e.what() + "; settings are kept in memory only");
+        impl_->failed("cannot open " + quoted(databaseFile) + ": " + e.what());
     } catch (...) {
-        impl_->fallBackToMemory();
-        Log::error("settings: cannot open " + quoted(databaseFile) + "; settings are kept in memory only");
+        impl_->failed("cannot open " + quoted(databaseFile));
     }
 }
 
@@ -465,6 +462,12 @@ bool SettingsStore::persistent() const {
 }
 
 const fs::path& SettingsStore::file() const { return impl_->file; }
+
+Status SettingsStore::openStatus() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (impl_->openError.empty()) return Status::success();
+    return Error{impl_->openError};
+}
 
 // PlayerPrefs: the running engine's store.
 

@@ -2,13 +2,18 @@
 // The key-value settings store (integers, floats, texts) on SQLite in the persistent data folder.
 //
 // Every set is committed when it is made (WAL journal), so a process killed right after a set keeps
-// the value. Reads come from an in-memory copy. A database that cannot be opened or is corrupt is
-// moved aside with a log line and a fresh store starts. Main thread only.
+// the value. Reads come from an in-memory copy. Only a database whose contents are corrupt is moved aside
+// (with a log line) for a fresh store. One that cannot be used as it is (it cannot be opened, it or its
+// folder is read-only, it is not a file, its table is not ours) is left alone: the store then keeps its
+// values in memory only and openStatus() says why, so that the host can stop rather than lose the
+// player's settings. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/engine/Result.h"
 
 namespace engine {
 
@@ -40,6 +45,9 @@ public:
     // True when the values are written to a database file.
     bool persistent() const;
     const std::filesystem::path& file() const;
+    // A failure saying why the database file asked for is not in use; success when it is (also after a
+    // corrupt file was moved aside) and for a store made in memory.
+    Status openStatus() const;
 
 private:
     struct Impl;

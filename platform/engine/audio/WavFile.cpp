@@ -7,6 +7,9 @@
 #include <limits>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 
@@ -74,9 +77,9 @@ void encodeSamples(const float* in, size_t count, WavEncoding encoding, uint8_t*
 
 Result<std::shared_ptr<const AudioClip>> WavFile::read(const std::filesystem::path& file) {
     auto bytes = Files::readBytes(file);
-    if (!bytes) return Error{bytes.error()};
+    if (!bytes) return bytes.propagate();
     auto clip = decode(*bytes, file.stem().string());
-    if (!clip) return Error{file.string() + ": " + clip.error()};
+    if (!clip) return clip.propagate(file.string());
     return clip;
 }
 
@@ -163,7 +166,7 @@ Result<std::shared_ptr<const AudioClip>> WavFile::decode(std::span<const uint8_t
         samples[i] = v;
     }
     auto clip = AudioClip::create(std::move(name), channels, static_cast<int>(sampleRate), std::move(samples));
-    if (!clip) return Error{clip.error()};
+    if (!clip) return clip.propagate();
     return clip;
 }
 
@@ -203,16 +206,39 @@ WavWriter::~WavWriter() {
     }
 }
 
+namespace {
+
+// A WAV file takes the place of `file` only where nothing else is: `file` is absent or a regular file
+// (a symbolic link, a device or a folder there is refused, so the rename never replaces one). Answers
+// why not, or nothing.
+std::string whyNotReplaceable(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return errno == ENOENT ? std::string() : std::generic_category().message(errno);
+    if (S_ISREG(info.st_mode)) return {};
+    return std::string("it exists and is not a regular file (") +
+           (S_ISLNK(info.st_mode) ? "a symbolic link" : S_ISDIR(info.st_mode) ? "a folder" : "a device, pipe or socket") +
+           "), so it is left as it is";
+}
+
+}  // namespace
+
 Status WavWriter::open(const std::filesystem::path& file, int channels, int sampleRate, WavEncoding encoding) {
     if (out_) return Error{"WAV writer is already open on " + file_.string()};
     if (channels < 1 || channels > AudioClip::kMaxChannels || sampleRate < 1)
         return Error{file.string() + ": " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
                      " Hz cannot be written"};
+    if (const std::string why = whyNotReplaceable(file); !why.empty()) return Error{"cannot write " + file.string() + ": " + why};
+    auto temporary = Files::createTemporary(file);
+    if (!temporary) return temporary.propagate();
+    out_ = ::fdopen(temporary->fd, "wb");
+    if (!out_) {
+        const int err = errno;
+        ::close(temporary->fd);
+        ::unlink(temporary->path.c_str());
+        return Error{"cannot write " + temporary->path.string() + ": " + std::generic_category().message(err)};
+    }
     file_ = file;
-    part_ = file;
-    part_ += ".part";
-    out_ = std::fopen(part_.c_str(), "wb");
-    if (!out_) return Error{"cannot write " + part_.string() + ": " + std::generic_category().message(errno)};
+    part_ = temporary->path;
     channels_ = channels;
     sampleRate_ = sampleRate;
     encoding_ = encoding;
@@ -250,14 +276,22 @@ Status WavWriter::close() {
     const uint64_t dataBytes = static_cast<uint64_t>(frames_) * channels_ * bytesPerSample(encoding_);
     uint8_t header[kHeaderBytes];
     writeHeader(header, channels_, sampleRate_, encoding_, static_cast<uint32_t>(dataBytes));
-    bool ok = !ioError_ && std::fseek(out_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, kHeaderBytes, out_) == kHeaderBytes;
-    ok = std::fclose(out_) == 0 && ok;
+    std::string reason;
+    if (ioError_) reason = "writing the samples failed";
+    else if (std::fseek(out_, 0, SEEK_SET) != 0 || std::fwrite(header, 1, kHeaderBytes, out_) != kHeaderBytes ||
+             std::fflush(out_) != 0 || ::fsync(::fileno(out_)) != 0)
+        reason = "writing the header failed: " + std::generic_category().message(errno);
+    if (std::fclose(out_) != 0 && reason.empty()) reason = "closing the file failed: " + std::generic_category().message(errno);
     out_ = nullptr;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part_, file_, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(part_, ec);
-        return Error{"cannot finish " + file_.string()};
+    // Checked again at the end: something may have been put at the file's place during the run.
+    if (reason.empty()) {
+        reason = whyNotReplaceable(file_);
+    }
+    if (reason.empty() && ::rename(part_.c_str(), file_.c_str()) != 0)
+        reason = "renaming " + part_.string() + " into place failed: " + std::generic_category().message(errno);
+    if (!reason.empty()) {
+        ::unlink(part_.c_str());
+        return Error{"cannot finish " + file_.string() + ": " + reason};
     }
     return Status::success();
 }

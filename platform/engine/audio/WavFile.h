@@ -36,9 +36,11 @@ public:
                         WavEncoding encoding = WavEncoding::Pcm16);
 };
 
-// Writes a WAV file block by block, for a mix that is rendered as it goes: the samples go to
-// "<file>.part", and close() fixes the header and renames it to <file>, so that <file> is never half written.
-// A writer that is destroyed while open closes itself.
+// Writes a WAV file block by block, for a mix that is rendered as it goes: the samples go to a fresh
+// temporary file next to <file> (made as Files::createTemporary makes it: exclusive, never through a
+// symlink), and close() fixes the header and renames it to <file>, so that <file> is never half written.
+// A <file> that exists and is not a regular file (a symlink, a device, a folder) is refused, at open() and
+// again at close(). A writer that is destroyed while open closes itself.
 class WavWriter {
 public:
     WavWriter() = default;
@@ -60,7 +62,7 @@ public:
 
 private:
     std::FILE* out_ = nullptr;
-    std::filesystem::path file_, part_;
+    std::filesystem::path file_, part_;  // part_: the temporary file being written
     int channels_ = 0;
     int sampleRate_ = 0;
     WavEncoding encoding_ = WavEncoding::Pcm16;

@@ -36,13 +36,13 @@ Result<std::vector<uint8_t>> Png::encode(const Texture2D& texture) {
 
 Status Png::write(const Texture2D& texture, const std::filesystem::path& file) {
     auto bytes = encode(texture);
-    if (!bytes) return Error{"PNG " + file.string() + ": " + bytes.error()};
+    if (!bytes) return bytes.propagate("PNG " + file.string());
     return Files::writeBytes(file, bytes.value());
 }
 
 Result<Texture2D> Png::read(const std::filesystem::path& file) {
     auto bytes = Files::readBytes(file);
-    if (!bytes) return Error{bytes.error()};
+    if (!bytes) return bytes.propagate();
     const auto& data = bytes.value();
     if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return Error{"PNG " + file.string() + ": too large"};
     int w = 0, h = 0, channels = 0;

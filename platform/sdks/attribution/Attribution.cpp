@@ -193,7 +193,7 @@ void Attribution::recordCrossPromoteImpression(std::string appId, std::string ca
 
 engine::Result<ConversionMap> Attribution::conversionDataToMap(std::string_view text) {
     auto members = json::readObject(text);
-    if (!members) return engine::Error{members.error()};
+    if (!members) return members.propagate();
     ConversionMap map;
     map.reserve(members->size());
     for (auto& m : members.value()) {

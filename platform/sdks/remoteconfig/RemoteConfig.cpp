@@ -80,19 +80,19 @@ engine::Status RemoteConfig::serveFromPath(const std::filesystem::path& path) {
     Values values;
     if (std::filesystem::is_directory(path, ec)) {
         auto names = engine::Files::list(path);
-        if (!names) return engine::Error{names.error()};
+        if (!names) return names.propagate();
         for (const auto& name : *names) {
             const std::filesystem::path file = path / name;
             if (file.extension() != ".json" || !std::filesystem::is_regular_file(file, ec)) continue;
             auto text = engine::Files::readText(file);
-            if (!text) return engine::Error{text.error()};
+            if (!text) return text.propagate();
             values[file.stem().string()] = trimTrailingSpace(std::move(text).value());
         }
     } else {
         auto text = engine::Files::readText(path);
-        if (!text) return engine::Error{text.error()};
+        if (!text) return text.propagate();
         auto members = json::readObject(*text);
-        if (!members) return engine::Error{path.string() + ": " + members.error()};
+        if (!members) return members.propagate(path.string());
         for (auto& m : members.value()) values[m.key] = m.kind == json::Kind::Null ? std::string() : std::move(m.text);
     }
     serve(std::move(values));

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,43 @@ TEST_F(FilesTest, ReadingOrListingWhatIsNotThereNamesThePath) {
         EXPECT_NE(reason.find(folder_.string()), std::string::npos) << reason;
     }
     EXPECT_NE(Files::readText(missing).error().find("no-such-file.txt"), std::string::npos);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesUpToTheCapAreRead) {
+    // A device or a pipe may never end: reading one whole would fill memory (or, for a pipe without a
+    // writer, wait for ever). A regular file larger than the cap is refused before anything is read.
+    const fs::path fifo = folder_ / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path linkToDevice = folder_ / "zero.json";
+    fs::create_symlink("/dev/zero", linkToDevice);
+    auto sparse = [&](const char* name, uint64_t size) {
+        const fs::path file = folder_ / name;
+        { std::ofstream create(file); }
+        fs::resize_file(file, size);
+        return file;
+    };
+    const fs::path overCap = sparse("huge.json", Files::kMaxReadBytes + 1);
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* reason;
+    } refused[] = {
+        {"a device", "/dev/zero", "not a regular file"},
+        {"a link to a device", linkToDevice, "not a regular file"},
+        {"a pipe", fifo, "not a regular file"},
+        {"a file over the cap", overCap, "larger than the 64 MiB"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto text = Files::readText(c.file);
+        ASSERT_FALSE(text.ok());
+        EXPECT_NE(text.error().find(c.file.string()), std::string::npos) << text.error();
+        EXPECT_NE(text.error().find(c.reason), std::string::npos) << text.error();
+        EXPECT_FALSE(Files::readBytes(c.file).ok());
+    }
+    const auto atCap = Files::readBytes(sparse("full.json", Files::kMaxReadBytes));
+    ASSERT_TRUE(atCap.ok()) << atCap.error();
+    EXPECT_EQ(atCap->size(), Files::kMaxReadBytes);
 }
 
 TEST_F(FilesTest, AnEmptyPathIsRefused) {

@@ -372,6 +372,7 @@ TEST_F(SettingsStoreFileTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
             LogCapture log;
             SettingsStore store(db);
             EXPECT_TRUE(store.persistent());
+            EXPECT_TRUE(store.openStatus().ok()) << store.openStatus().error();
             EXPECT_TRUE(logged(log, LogLevel::Warning, aside.string())) << "no warning naming where the file went";
             EXPECT_EQ(log.count(LogLevel::Error), 0u);
             EXPECT_FALSE(store.hasKey("key1"));
@@ -421,12 +422,42 @@ TEST_F(SettingsStoreFileTest, AnUnopenablePathKeepsTheStoreInMemory) {
         SettingsStore store(c.db);
         EXPECT_FALSE(store.persistent());
         EXPECT_TRUE(logged(log, LogLevel::Error, c.db.parent_path().string())) << "no error line naming the path";
+        ASSERT_FALSE(store.openStatus().ok());
+        EXPECT_NE(store.openStatus().error().find(c.db.parent_path().string()), std::string::npos)
+            << store.openStatus().error();
         store.setInt("x", 3);
         store.save();
         EXPECT_EQ(store.getInt("x"), 3);
     }
     EXPECT_EQ(readFile(folderInTheWay / "keep.txt"), "keep");
     EXPECT_EQ(readFile(fileInTheWay), "a file");
+}
+
+TEST_F(SettingsStoreFileTest, AHealthyFileThatCannotBeOpenedIsLeftAloneAndReported) {
+    // SQLite cannot open a database whose journal files cannot be created (here a folder stands in their
+    // way; permissions or a lack of file descriptors do the same): the file itself is sound and holds the
+    // player's settings, so it must not be moved aside for a fresh store.
+    {
+        SettingsStore store(db_);
+        store.setInt("score", 1234);
+    }
+    const fs::path blocker = db_.string() + "-wal";
+    fs::create_directories(blocker);
+    {
+        LogCapture log;
+        SettingsStore store(db_);
+        EXPECT_FALSE(store.persistent());
+        const engine::Status status = store.openStatus();
+        ASSERT_FALSE(status.ok());
+        EXPECT_NE(status.error().find(db_.string()), std::string::npos) << status.error();
+        EXPECT_TRUE(logged(log, LogLevel::Error, db_.string()));
+        EXPECT_EQ(log.count(LogLevel::Warning), 0u) << log.lines().front().text;
+    }
+    EXPECT_FALSE(fs::exists(db_.string() + ".corrupt-1")) << "a healthy file was moved aside";
+    fs::remove(blocker);
+    SettingsStore reopened(db_);
+    EXPECT_TRUE(reopened.openStatus().ok()) << reopened.openStatus().error();
+    EXPECT_EQ(reopened.getInt("score"), 1234);
 }
 
 TEST(SettingsStorePlayerPrefs, ReachesTheRunningEnginesStoreAndPersistsAcrossARestart) {

@@ -1,6 +1,7 @@
 #include "platform/sdks/remoteconfig/RemoteConfig.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <memory>
@@ -190,6 +191,15 @@ TEST_F(RemoteConfigTest, UnreadableValuesChangeNothing) {
     EXPECT_FALSE(status);
     EXPECT_NE(status.error().find("broken.json"), std::string::npos);
     EXPECT_FALSE(remote->serveFromPath(world.dataDir() / "missing.json"));
+    // Neither a device nor a pipe is read (either could be read for ever).
+    const auto fifo = world.dataDir() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& endless : {std::filesystem::path("/dev/zero"), fifo}) {
+        const auto refused = remote->serveFromPath(endless);
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.error().find(endless.string() + "': it is not a regular file"), std::string::npos)
+            << refused.error();
+    }
     EXPECT_EQ(fetch(), LastFetchStatus::Success);
     activate();
     EXPECT_EQ(remote->getValue("kept").stringValue(), "1");

@@ -608,7 +608,8 @@ TEST(GameHelper, StorePagesAndLinksOpenTheirUrls) {
     facade.gotoStore("com.example.other");
     facade.gotoLink("https://example.com/news");
     facade.openFanpage("1234567");
-    facade.gotoLink("");  // refused
+    facade.gotoLink("");                     // refused
+    facade.gotoLink("javascript:alert(1)");  // refused: not a web or store link
     EXPECT_EQ(engine::Application::openedURLs(), (Strings{
                                                      "market://details?id=com.example.other",
                                                      "https://example.com/news",

@@ -2,7 +2,11 @@
 // the rendered mix written block by block.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,17 @@ namespace {
 
 using engine::WavEncoding;
 using engine::WavFile;
+
+// The entries of `folder` whose name contains `name`: the file and any temporary file of its writer.
+std::vector<std::string> entriesNamedAfter(const std::filesystem::path& folder, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.find(name) != std::string::npos) out.push_back(entryName);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 class WavFileTest : public ::testing::Test {
 protected:
@@ -190,13 +205,72 @@ TEST_F(WavFileTest, RenderedMixWrittenBlockByBlockReadsBackAsRendered) {
     world.advance(0.5);
     EXPECT_FALSE(engine::Files::exists(file));  // only the part file until it is closed
     ASSERT_TRUE(writer.close().ok());
-    EXPECT_FALSE(engine::Files::exists(world.dataDir() / "mix.wav.part"));
+    EXPECT_EQ(entriesNamedAfter(world.dataDir(), "mix.wav"), std::vector<std::string>{"mix.wav"});
 
     auto clip = WavFile::read(file);
     ASSERT_TRUE(clip.ok()) << clip.error();
     EXPECT_EQ(clip.value()->samples(), 24000);
     EXPECT_EQ(std::vector<float>(clip.value()->data().begin(), clip.value()->data().end()), rendered);
     EXPECT_EQ(writer.framesWritten(), 24000);
+}
+
+TEST_F(WavFileTest, TheWriterFollowsNoPlantedLinkAndReplacesOnlyARegularFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = world.dataDir();
+    const fs::path victim = dir / "victim.txt";
+    ASSERT_TRUE(engine::Files::writeText(victim, "precious").ok());
+    const std::vector<float> block(2 * 480, 0.25f);
+
+    // A link planted where a predictable temporary name would be is neither followed nor replaced.
+    fs::create_symlink(victim, dir / "mix.wav.part");
+    {
+        engine::WavWriter writer;
+        const auto opened = writer.open(dir / "mix.wav", 2, 48000);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        EXPECT_TRUE(writer.write(block.data(), 480));
+        ASSERT_TRUE(writer.close().ok());
+    }
+    EXPECT_EQ(engine::Files::readText(victim).valueOr("?"), "precious");
+    EXPECT_TRUE(fs::is_symlink(dir / "mix.wav.part"));
+    EXPECT_EQ(entriesNamedAfter(dir, "mix.wav"), (std::vector<std::string>{"mix.wav", "mix.wav.part"}));
+    ASSERT_TRUE(WavFile::read(dir / "mix.wav").ok());
+
+    // A file that exists and is not a regular one is refused at open, left as it was, with the reason.
+    ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink(victim, dir / "link.wav");
+    fs::create_directories(dir / "folder.wav");
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = {
+        {"pipe.wav", "a device, pipe or socket"},
+        {"link.wav", "a symbolic link"},
+        {"folder.wav", "a folder"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto status = fs::symlink_status(dir / c.name).type();
+        engine::WavWriter writer;
+        const auto opened = writer.open(dir / c.name, 2, 48000);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_FALSE(writer.isOpen());
+        EXPECT_NE(opened.error().find(c.name), std::string::npos) << opened.error();
+        EXPECT_NE(opened.error().find(c.reason), std::string::npos) << opened.error();
+        EXPECT_EQ(fs::symlink_status(dir / c.name).type(), status);
+        EXPECT_EQ(entriesNamedAfter(dir, c.name), std::vector<std::string>{c.name});
+    }
+    EXPECT_EQ(engine::Files::readText(victim).valueOr("?"), "precious");
+
+    // Something put in the file's place during the run is not replaced either: close() fails and says why.
+    engine::WavWriter writer;
+    ASSERT_TRUE(writer.open(dir / "late.wav", 2, 48000).ok());
+    EXPECT_TRUE(writer.write(block.data(), 480));
+    ASSERT_EQ(::mkfifo((dir / "late.wav").c_str(), 0600), 0);
+    const auto closed = writer.close();
+    ASSERT_FALSE(closed.ok());
+    EXPECT_NE(closed.error().find("not a regular file"), std::string::npos) << closed.error();
+    EXPECT_TRUE(fs::is_fifo(dir / "late.wav"));
+    EXPECT_EQ(entriesNamedAfter(dir, "late.wav"), std::vector<std::string>{"late.wav"});
 }
 
 }  // namespace

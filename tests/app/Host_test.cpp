@@ -1,0 +1,157 @@
+// The product run as a process: how a signal during start-up ends a run, and what it refuses at start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio/WavFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostRun {
+    int status = -1;        // the exit status, or -1 when the process did not exit by itself in time
+    std::string out, err;
+};
+
+// Runs the product with `args`. With `signalAfterFirstLog`, SIGTERM goes to it as soon as it writes its
+// first log line: while it is still starting up. A process still running after `limit` is killed.
+HostRun runHost(const std::vector<std::string>& args, bool signalAfterFirstLog = false,
+            std::chrono::seconds limit = std::chrono::seconds(60)) {
+    static std::atomic<int> counter{0};
+    const fs::path outFile = fs::temp_directory_path() /
+                             ("loopstage-host-out-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(errPipe[1], STDERR_FILENO);
+        ::close(errPipe[0]);
+        std::vector<char*> argv;
+        std::string program = LOOPSTAGE_HOST_BINARY;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = args;
+        for (auto& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    HostRun run;
+    bool signalled = false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{errPipe[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(errPipe[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.err.append(buffer, static_cast<size_t>(n));
+        if (signalAfterFirstLog && !signalled && run.err.find('\n') != std::string::npos) {
+            ::kill(child, SIGTERM);
+            signalled = true;
+        }
+    }
+    ::close(errPipe[0]);
+    // The standard error closes as the process exits; it may take a moment more to be reaped.
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        ::usleep(10 * 1000);
+    }
+    if (reaped == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    } else if (reaped == child && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    std::ifstream in(outFile);
+    run.out.assign(std::istreambuf_iterator<char>(in), {});
+    std::error_code ec;
+    fs::remove(outFile, ec);
+    return run;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        folder_ = fs::temp_directory_path() /
+                  ("loopstage-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    fs::path folder_;
+};
+
+TEST_F(HostTest, ASignalDuringStartUpEndsTheRunWithItsSummaryAndTheWavInPlace) {
+    const fs::path wav = folder_ / "out" / "mix.wav";
+    // Real time, and far longer than the test waits: only the signal can end this run in time.
+    const HostRun run = runHost({"--data-dir", (folder_ / "data").string(), "--log-level", "debug", "--seconds", "600",
+                             "--wav", wav.string()},
+                            true, std::chrono::seconds(90));
+    ASSERT_EQ(run.status, 0) << "the run did not end after the signal\n" << run.err.substr(0, 2000);
+    EXPECT_EQ(run.out.rfind("loopstage: frames=", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" wav=" + wav.string()), std::string::npos) << run.out;
+    ASSERT_TRUE(fs::is_regular_file(wav));
+    const auto clip = engine::WavFile::read(wav);
+    EXPECT_TRUE(clip.ok()) << clip.error();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(wav.parent_path())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"mix.wav"}) << "a temporary file was left behind";
+}
+
+TEST_F(HostTest, WhatCannotBeKeptOrReadIsNamedAtStart) {
+    const fs::path data = folder_ / "data";
+    fs::create_directories(data / "settings.db");  // a folder where the settings file would be
+    const fs::path plainFile = folder_ / "plain";
+    std::ofstream(plainFile) << "a file";
+    const fs::path fifo = folder_ / "mix.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path goodData = folder_ / "good";
+
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"settings.db is a folder", {"--data-dir", data.string()}, 1, (data / "settings.db").string() + "' is not a file"},
+        {"the data folder is under a file", {"--data-dir", (plainFile / "data").string()}, 1, plainFile.string()},
+        {"the WAV file is a pipe", {"--data-dir", goodData.string(), "--wav", fifo.string()}, 1, "not a regular file"},
+        {"the conversion data is a device", {"--data-dir", goodData.string(), "--conversion-data", "/dev/zero"}, 0,
+         "'/dev/zero': it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--fast", "--seconds", "0.1"}) args.emplace_back(a);
+        const HostRun run = runHost(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.empty(), c.status != 0) << run.out;
+    }
+    EXPECT_TRUE(fs::is_directory(data / "settings.db"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+}  // namespace
