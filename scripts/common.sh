@@ -4,6 +4,8 @@
 LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev libstb-dev)
 # Tests and benchmarks; the JSON libraries are benchmark peers only, never linked into the product.
 LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev)
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+LOOPSTAGE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Installs the named packages that are missing: with apt-get when running as root, otherwise
 # prints the one line to run and fails.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, then builds
-# the thread tests with ThreadSanitizer and runs those. Fails on any failing test or sanitizer report.
+# the thread tests with ThreadSanitizer and runs those, then builds the fuzz targets and runs each for a
+# second (about 20 s in all). Fails on any failing test, sanitizer report or fuzzer crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -31,3 +32,6 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
 else
     ctest --test-dir build/tsan -L threads --output-on-failure -j "$jobs" --timeout 300
 fi
+
+echo "== fuzz: every fuzz target for 1 s"
+bash scripts/fuzz.sh 1

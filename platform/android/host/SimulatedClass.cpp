@@ -136,7 +136,10 @@ JavaInstancePtr SimulatedClass::construct(const JavaArgs& args) const {
     std::string known;
     for (const auto& [signature, make] : constructors_) {
         if (fits(signature, args)) {
-            auto object = guarded("new " + name_, [&] { return make(args); });
+            // Lambdas capturing structured bindings are C++20 that clang before 16 lacks: name the
+            // constructor through a plain reference.
+            const Constructor& build = make;
+            auto object = guarded("new " + name_, [&] { return build(args); });
             if (!object) throw JavaException(java_errors::kNullPointer, "new " + name_ + " made no object");
             return object;
         }

@@ -197,7 +197,7 @@ TEST(JavaBridgeRuntime, WithNoRuntimeInstalledEveryEntryFails) {
 TEST(JavaBridgeRuntime, OneRuntimeAtATime) {
     ScriptedJava java;
     auto second = android::host::HostRuntime::create();
-    EXPECT_THROW(android::JavaRuntime::install(second), std::logic_error);
+    EXPECT_THROW((void)android::JavaRuntime::install(second), std::logic_error);
     EXPECT_EQ(android::JavaRuntime::current(), java.runtime());
 }
 
