@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, then builds
-# the thread tests with ThreadSanitizer and runs those, then builds the fuzz targets and runs each for a
-# second (about 20 s in all). Fails on any failing test, sanitizer report or fuzzer crash.
+# the thread tests with ThreadSanitizer and runs those, then builds the fuzz targets and runs each for two
+# seconds (about 20 s in all). Fails on any failing test, sanitizer report or fuzzer crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -33,5 +33,5 @@ else
     ctest --test-dir build/tsan -L threads --output-on-failure -j "$jobs" --timeout 300
 fi
 
-echo "== fuzz: every fuzz target for 1 s"
-bash scripts/fuzz.sh 1
+echo "== fuzz: every fuzz target for 2 s"
+bash scripts/fuzz.sh 2
