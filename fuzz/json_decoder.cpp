@@ -1,5 +1,6 @@
 // The SDK's JSON reader on any text. A text that decodes is written back with toJson(), and the written
-// text must decode again to the same tree (a non-finite number is written as null), in both number
+// text must decode again to the same tree (a non-finite number is written as null, invalid UTF-8 in a
+// string as U+FFFD), in both number
 // modes; the dictionaries' key lookups must find every member where iteration put it.
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz/support/FuzzWorld.h"
+#include "platform/engine/JsonWriter.h"
 #include "sdk/core/JsonDecoder.h"
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 using fuzzing_support::check;
 using MyJson::JsonType;
 using MyJson::JsonValue;
+
+// A text as the writer writes it: invalid UTF-8, which the reader lets through, becomes U+FFFD.
+std::string written(std::string_view text) { return engine::JsonWriter::quote(text); }
 
 // `original` and `reread` hold the same values, `reread` being `original` written and decoded again.
 bool sameTree(const JsonValue& original, const JsonValue& reread) {
@@ -26,7 +31,7 @@ bool sameTree(const JsonValue& original, const JsonValue& reread) {
         case JsonType::Number:
             return original.asNumber() == reread.asNumber() &&
                    std::signbit(original.asNumber()) == std::signbit(reread.asNumber());
-        case JsonType::String: return original.asString() == reread.asString();
+        case JsonType::String: return written(original.asString()) == written(reread.asString());
         case JsonType::List:
             if (original.size() != reread.size()) return false;
             for (std::size_t i = 0; i < original.size(); ++i)
@@ -35,7 +40,7 @@ bool sameTree(const JsonValue& original, const JsonValue& reread) {
         case JsonType::Dictionary:
             if (original.size() != reread.size()) return false;
             for (std::size_t i = 0; i < original.size(); ++i)
-                if (original.keyAt(i) != reread.keyAt(i) || !sameTree(original.valueAt(i), reread.valueAt(i)))
+                if (written(original.keyAt(i)) != written(reread.keyAt(i)) || !sameTree(original.valueAt(i), reread.valueAt(i)))
                     return false;
             return true;
     }
@@ -73,13 +78,13 @@ void roundTrip(std::string_view text, bool floats, std::size_t inputSize) {
         return;
     }
     check(lookupsAgree(first), "a dictionary finds each of its members by key", inputSize);
-    const std::string written = first.toJson();
+    const std::string firstText = first.toJson();
     MyJson::JsonDecoder again;
     again.parseNumbersAsFloat = floats;
-    const JsonValue second = again.Decode(written);
+    const JsonValue second = again.Decode(firstText);
     check(!again.errorMessage, "what toJson() writes decodes again", inputSize);
     check(sameTree(first, second), "a written tree decodes to the same tree", inputSize);
-    check(second.toJson() == written, "writing a re-read tree gives the same text", inputSize);
+    check(second.toJson() == firstText, "writing a re-read tree gives the same text", inputSize);
 }
 
 }  // namespace

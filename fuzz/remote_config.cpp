@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "fuzz/support/FuzzWorld.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/sdks/common/JsonText.h"
 #include "platform/sdks/remoteconfig/RemoteConfig.h"
 
@@ -45,11 +46,16 @@ const std::filesystem::path& scratchFile() {
 
 // A member's value read back on its own, wrapped in an object of one member.
 void memberReadsBack(const json::Member& member, std::size_t size) {
-    const std::string value = member.kind == json::Kind::String ? json::quote(member.text) : member.text;
+    const std::string value = member.kind == json::Kind::String ? engine::JsonWriter::quote(member.text) : member.text;
     const auto again = json::readObject("{\"k\":" + value + "}");
     check(again.ok() && again->size() == 1, "a member's own text reads back", size);
     check((*again)[0].kind == member.kind, "a member reads back as the same kind", size);
-    check((*again)[0].text == member.text, "a member reads back as the same text", size);
+    // The writer replaces invalid UTF-8 (which the reader lets through) by U+FFFD, so a string reads back
+    // as the text the writer wrote for it.
+    if (member.kind == json::Kind::String)
+        check(engine::JsonWriter::quote((*again)[0].text) == value, "a string member reads back as written", size);
+    else
+        check((*again)[0].text == member.text, "a member reads back as the same text", size);
     if (member.kind == json::Kind::Object) check(json::readObject(member.text).ok(), "an object member reads alone", size);
 }
 

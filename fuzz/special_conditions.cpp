@@ -1,7 +1,7 @@
 // The special-condition readers on any text, decoded as JSON: one condition (SpecialConditionShow),
 // the remote object {"type", "data"} (ObjectAdsCf::parSerSpecial) and the stored list
 // (parSerSpecialStep). A condition written with toJsonOb reads back to itself (its step texts under 4
-// characters are not written); a refused remote object leaves the record as it was; and the stored
+// characters are not written, invalid UTF-8 is written as U+FFFD); a refused remote object leaves the record as it was; and the stored
 // text a remote object leaves reads back to the same conditions.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/support/FuzzWorld.h"
+#include "platform/engine/JsonWriter.h"
 #include "sdk/config/ObjectAdsCf.h"
 #include "sdk/config/SpecialConditionShow.h"
 #include "sdk/core/JsonDecoder.h"
@@ -21,10 +22,17 @@ using mygame::sdk::ObjectAdsCf;
 using mygame::sdk::SpecialConditionFormatError;
 using mygame::sdk::SpecialConditionShow;
 
+// A text as the writer writes it: invalid UTF-8, which the reader lets through, becomes U+FFFD.
+std::string asWrittenText(const std::string& text) {
+    return std::string(MyJson::JsonDecoder::DecodeText(engine::JsonWriter::quote(text)).asString());
+}
+
 // The condition as toJsonOb keeps it.
 SpecialConditionShow asWritten(SpecialConditionShow condition) {
     if (condition.stepFull.size() < 4) condition.stepFull.clear();
     if (condition.stepGift.size() < 4) condition.stepGift.clear();
+    condition.stepFull = asWrittenText(condition.stepFull);
+    condition.stepGift = asWrittenText(condition.stepGift);
     return condition;
 }
 
