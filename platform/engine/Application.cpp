@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Subsystems.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -20,8 +20,7 @@ struct State {
 
 // The running engine's state; null without an engine (or while it ends). Any thread.
 std::shared_ptr<State> state() {
-    Engine* engine = Engine::current();
-    return engine ? engine->subsystems().share<State>() : nullptr;
+    return Subsystems::shareRunning<State>();
 }
 
 // The scheme of `url` in lower case ("HTTPS://x" gives "https"), or nothing when it does not start with one.

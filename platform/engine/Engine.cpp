@@ -82,6 +82,7 @@ Engine::Engine(Options options)
     }
     resources_ = std::make_unique<ResourceRegistry>();
     device_ = std::make_unique<DeviceState>();
+    Subsystems::publish(subsystems_);
     currentEngine = this;
 }
 
@@ -91,7 +92,8 @@ Engine::~Engine() {
         destroyAll(false);
     routines_->clear();
     // Then the subsystems, the last made first, while this engine is still the running one.
-    subsystems_.clear();
+    subsystems_->clear();
+    Subsystems::publish(nullptr);
     currentEngine = nullptr;
 }
 

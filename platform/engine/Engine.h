@@ -76,10 +76,10 @@ public:
 
     // The engine's subsystems and process-wide state, one object per type, made on first use and freed
     // in reverse order of creation when the engine ends (after its objects).
-    Subsystems& subsystems() { return subsystems_; }
+    Subsystems& subsystems() { return *subsystems_; }
     template <typename T>
     T& subsystem() {
-        return subsystems_.get<T>();
+        return subsystems_->get<T>();
     }
 
     // Scenes. The host registers a builder per build index; loadScene between frames builds at once,
@@ -195,7 +195,9 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<ResourceRegistry> resources_;
     std::unique_ptr<DeviceState> device_;
-    Subsystems subsystems_{*this};  // freed explicitly in ~Engine, before the members above
+    // Emptied explicitly in ~Engine, before the members above; shared so that a thread that holds the
+    // registry (Subsystems::shareRunning) never holds a freed one.
+    std::shared_ptr<Subsystems> subsystems_ = std::make_shared<Subsystems>(*this);
 };
 
 }  // namespace engine

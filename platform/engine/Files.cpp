@@ -54,13 +54,13 @@ int writeAll(int fd, const char* data, size_t size) {
     return 0;
 }
 
-std::string tooLarge(const fs::path& file) {
-    return "cannot read " + quoted(file) + ": it is larger than the " + std::to_string(Files::kMaxReadBytes >> 20) +
+std::string tooLarge(const fs::path& file, uint64_t maxBytes) {
+    return "cannot read " + quoted(file) + ": it is larger than the " + std::to_string(maxBytes >> 20) +
            " MiB a file read may hold";
 }
 
 template <typename Buffer>
-Result<Buffer> readWhole(const fs::path& file) {
+Result<Buffer> readWhole(const fs::path& file, uint64_t maxBytes) {
     if (file.empty()) return Error{"cannot read a file: no path given"};
     // Non-blocking, so that opening a pipe with no writer does not wait; a regular file ignores it.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -77,9 +77,9 @@ Result<Buffer> readWhole(const fs::path& file) {
         return Error{"cannot read " + quoted(file) + ": " +
                      (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file (a device, pipe or socket)")};
     }
-    if (static_cast<uint64_t>(info.st_size) > Files::kMaxReadBytes) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
         ::close(fd);
-        return Error{tooLarge(file)};
+        return Error{tooLarge(file, maxBytes)};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Buffer out;
@@ -95,9 +95,9 @@ Result<Buffer> readWhole(const fs::path& file) {
             return osError("cannot read", file, err);
         }
         if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > Files::kMaxReadBytes) {
+        if (out.size() + static_cast<uint64_t>(n) > maxBytes) {
             ::close(fd);
-            return Error{tooLarge(file)};
+            return Error{tooLarge(file, maxBytes)};
         }
         out.insert(out.end(), chunk, chunk + n);
     }
@@ -110,14 +110,19 @@ Result<Files::Temporary> createTemporaryFile(const fs::path& file) {
     if (!file.has_filename()) return Error{"cannot write " + quoted(file) + ": it names a folder, not a file"};
     static std::atomic<unsigned long> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return Error{"cannot write " + quoted(file) + ": cannot create the temporary file " + quoted(temp) + ": " +
-                     osMessage(errno)};
+    // The pid and a counter make the name; a name left by an earlier process (killed mid-write, the same
+    // pid again) is passed over for the next one.
+    constexpr int kTries = 64;
+    for (int attempt = 1;; ++attempt) {
+        const fs::path temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return Files::Temporary{fd, temp};
+        const int err = errno;
+        if (err != EEXIST || attempt == kTries)
+            return Error{"cannot write " + quoted(file) + ": cannot create the temporary file " + quoted(temp) + ": " +
+                         osMessage(err)};
     }
-    return Files::Temporary{fd, temp};
 }
 
 // Writes `size` bytes to a fresh temporary file next to `file`, flushes it and renames it over `file`.
@@ -159,12 +164,13 @@ Status writeAtomically(const fs::path& file, const char* data, size_t size) {
 
 }  // namespace
 
-Result<std::string> Files::readText(const fs::path& file) {
-    return guarded<Result<std::string>>("cannot read", file, [&] { return readWhole<std::string>(file); });
+Result<std::string> Files::readText(const fs::path& file, uint64_t maxBytes) {
+    return guarded<Result<std::string>>("cannot read", file, [&] { return readWhole<std::string>(file, maxBytes); });
 }
 
-Result<std::vector<uint8_t>> Files::readBytes(const fs::path& file) {
-    return guarded<Result<std::vector<uint8_t>>>("cannot read", file, [&] { return readWhole<std::vector<uint8_t>>(file); });
+Result<std::vector<uint8_t>> Files::readBytes(const fs::path& file, uint64_t maxBytes) {
+    return guarded<Result<std::vector<uint8_t>>>("cannot read", file,
+                                                 [&] { return readWhole<std::vector<uint8_t>>(file, maxBytes); });
 }
 
 Status Files::writeText(const fs::path& file, std::string_view text) {

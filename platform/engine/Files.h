@@ -13,13 +13,15 @@ namespace engine {
 
 class Files {
 public:
-    // The largest file a read takes whole: the inputs are settings, configuration and sound files.
+    // The largest file a read takes whole unless the caller says otherwise: the inputs are settings and
+    // configuration texts. Sound files, which are larger, pass kMaxSoundBytes.
     static constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;
+    static constexpr uint64_t kMaxSoundBytes = uint64_t{1} << 30;
 
-    // Reads a regular file of at most kMaxReadBytes; a folder, a device, a pipe or a larger file is
-    // refused with a reason that names the file.
-    static Result<std::string> readText(const std::filesystem::path& file);
-    static Result<std::vector<uint8_t>> readBytes(const std::filesystem::path& file);
+    // Reads a regular file of at most `maxBytes`; a folder, a device, a pipe or a larger file is refused
+    // with a reason that names the file.
+    static Result<std::string> readText(const std::filesystem::path& file, uint64_t maxBytes = kMaxReadBytes);
+    static Result<std::vector<uint8_t>> readBytes(const std::filesystem::path& file, uint64_t maxBytes = kMaxReadBytes);
     // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file
     // and a failed write leaves the old contents. The folder must exist.
     static Status writeText(const std::filesystem::path& file, std::string_view text);

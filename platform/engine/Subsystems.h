@@ -4,11 +4,16 @@
 // state of one engine never reaches the next one.
 //
 // A type is made with `T(Engine&)` when it has that constructor, else with `T()`; a constructor may ask
-// for other subsystems, which are then made first and freed after it. Lookups take a lock, so threads
-// that reach the running engine may use them; such a thread holds its object through `share<T>()`, which
-// keeps the object alive while the thread uses it, also while the engine ends. Once the engine has begun
-// freeing them, `share` answers null and `get` refuses to make a new one.
+// for other subsystems, which are then made first and freed after it. A type with a `shutdown()` member
+// has it called on the main thread when the engine ends, before the engine lets go of the object: it is
+// where a subsystem that another thread may still hold undoes what ties it to the engine.
+//
+// Lookups take a lock. Other threads never go through an `Engine*` (the engine may be freed between
+// reading the pointer and using it): they call `Subsystems::shareRunning<T>()`, which holds the running
+// registry itself, and keep the object alive while they use it, also while the engine ends. Once the
+// engine has begun freeing them, `share` answers null and `get` refuses to make a new one.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -36,7 +41,9 @@ public:
         if (closed_) throw std::logic_error("the engine is ending: a subsystem cannot be made now");
         std::shared_ptr<T> made = make<T>();  // may add the subsystems it needs first
         T& ref = *made;
-        entries_.push_back(Entry{key<T>(), std::move(made)});
+        std::function<void()> shutdown;
+        if constexpr (requires(T& t) { t.shutdown(); }) shutdown = [object = made.get()] { object->shutdown(); };
+        entries_.push_back(Entry{key<T>(), std::move(made), std::move(shutdown)});
         return ref;
     }
 
@@ -58,9 +65,21 @@ public:
         return nullptr;
     }
 
-    // Frees every subsystem, the last made first; none can be made afterwards. A destructor may still
-    // find the subsystems made before its own.
+    // The running engine's `T` for any thread: made now if needed; null without a running engine or once
+    // it is ending. The engine's registry stays valid while the call uses it.
+    template <typename T>
+    static std::shared_ptr<T> shareRunning() {
+        std::shared_ptr<Subsystems> running = current();
+        return running ? running->share<T>() : nullptr;
+    }
+
+    // Frees every subsystem, the last made first, calling each one's `shutdown()` first; none can be made
+    // afterwards. A destructor may still find the subsystems made before its own.
     void clear();
+
+    // The registry of the running engine, which the engine publishes while it runs (any thread).
+    static std::shared_ptr<Subsystems> current();
+    static void publish(std::shared_ptr<Subsystems> registry);
 
     size_t size() const;
 
@@ -68,6 +87,7 @@ private:
     struct Entry {
         const void* key;
         std::shared_ptr<void> object;
+        std::function<void()> shutdown;  // empty when the type has none
     };
 
     // One address per type, the same in every translation unit.

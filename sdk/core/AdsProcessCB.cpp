@@ -59,7 +59,11 @@ void AdsProcessCB::Enqueue(std::function<void()> action, float time) {
 
 void AdsProcessCB::append(AdsCBPro record) {
     auto state = Registration::state();
-    if (!state) return;  // the engine is ending: nothing would run it
+    if (!state) {
+        // No engine runs, or it is ending: nothing would ever run the action.
+        SdkUtil::logW("AdsProcessCB Enqueue: no engine is running; the action is dropped");
+        return;
+    }
     Queue& q = state->queue;
     std::lock_guard<std::mutex> g(q.lock);
     q.records.push_back(Slot{std::move(record), false});

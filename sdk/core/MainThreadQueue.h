@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Subsystems.h"
 
 namespace mygame::sdk {
 
@@ -32,8 +32,7 @@ public:
 
     // The running engine's registration and queue; null without an engine or once it is ending.
     static std::shared_ptr<State> state() {
-        engine::Engine* engine = engine::Engine::current();
-        return engine ? engine->subsystems().template share<State>() : nullptr;
+        return engine::Subsystems::shareRunning<State>();
     }
 
     // The registered component; raises MainThreadQueueMissing with `missing` when none is.

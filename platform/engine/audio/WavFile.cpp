@@ -76,7 +76,7 @@ void encodeSamples(const float* in, size_t count, WavEncoding encoding, uint8_t*
 }  // namespace
 
 Result<std::shared_ptr<const AudioClip>> WavFile::read(const std::filesystem::path& file) {
-    auto bytes = Files::readBytes(file);
+    auto bytes = Files::readBytes(file, Files::kMaxSoundBytes);
     if (!bytes) return bytes.propagate();
     auto clip = decode(*bytes, file.stem().string());
     if (!clip) return clip.propagate(file.string());

@@ -132,6 +132,24 @@ TEST_F(FilesTest, AWriteThatFailsHalfwayKeepsTheOldContents) {
     EXPECT_EQ(entries(folder_), std::vector<std::string>{"progress.dat"});
 }
 
+// A process killed mid-write leaves its temporary file behind; a later process with the same pid (as
+// in a container) must still be able to write.
+TEST_F(FilesTest, TemporaryNamesLeftByAnEarlierProcessArePassedOver) {
+    const fs::path file = folder_ / "mix.wav";
+    auto probe = Files::createTemporary(file);
+    ASSERT_TRUE(probe.ok()) << probe.error();
+    ::close(probe->fd);
+    // The counter the name ends with: the next names to be tried are planted, as a killed run leaves them.
+    const std::string probeName = probe->path.filename().string();
+    const std::string stem = probeName.substr(0, probeName.rfind('-') + 1);
+    const unsigned long next = std::stoul(probeName.substr(probeName.rfind('-') + 1)) + 1;
+    for (unsigned long n = next; n < next + 5; ++n) std::ofstream(folder_ / (stem + std::to_string(n))) << "stale";
+
+    ASSERT_TRUE(Files::writeText(file, "fresh").ok());
+    EXPECT_EQ(Files::readText(file).value(), "fresh");
+    for (unsigned long n = next; n < next + 5; ++n) EXPECT_TRUE(fs::exists(folder_ / (stem + std::to_string(n))));
+}
+
 TEST_F(FilesTest, AppendLineCreatesTheFileThenAppends) {
     const fs::path file = folder_ / "log.txt";
     ASSERT_TRUE(Files::appendLine(file, "first").ok());

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Subsystems.h"
 #include "tests/support/TestWorld.h"
 
@@ -55,6 +57,38 @@ TEST(SubsystemsThreads, AThreadHoldingAQueueKeepsItWhileTheRegistryIsClearedAndT
     EXPECT_EQ(usedAfterFree.load(), 0);
     EXPECT_TRUE(freed->load());  // freed once the last thread let go
     EXPECT_EQ(registry->find<SharedQueue>(), nullptr);
+}
+
+// A thread that reaches "the running engine's" subsystem while engines start and end one after another
+// (an SDK thread queueing while the app shuts down) never uses an ended engine's registry: it holds the
+// registry itself, not an engine pointer, and between engines it finds none.
+TEST(SubsystemsThreads, AThreadReachingTheRunningEngineWhileEnginesEndNeverUsesAnEndedOne) {
+    std::atomic<bool> done{false};
+    std::atomic<int> found{0};
+    std::atomic<int> usedAfterFree{0};
+    std::thread reacher([&] {
+        while (!done.load()) {
+            if (std::shared_ptr<SharedQueue> queue = engine::Subsystems::shareRunning<SharedQueue>()) {
+                if (queue->freed->load()) usedAfterFree.fetch_add(1);
+                queue->push(1);
+                found.fetch_add(1);
+            }
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        engine::ManualClock clock;
+        engine::Engine::Options options;
+        options.clock = &clock;
+        auto eng = std::make_unique<engine::Engine>(options);
+        const int before = found.load();
+        while (found.load() == before && round % 20 == 0) std::this_thread::yield();  // now and then, wait to be reached
+        eng.reset();
+    }
+    done.store(true);
+    reacher.join();
+    EXPECT_GT(found.load(), 0);
+    EXPECT_EQ(usedAfterFree.load(), 0);
+    EXPECT_EQ(engine::Subsystems::shareRunning<SharedQueue>(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,27 @@ TEST_F(WavFileTest, ReadsOtherEncodingsHeaderFormsAndSkipsUnknownChunks) {
         ASSERT_EQ(clip.value()->data().size(), c.expected.size());
         for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(clip.value()->data()[i], c.expected[i]);
     }
+}
+
+// A long recording is larger than the cap on configuration texts (about 6 minutes of 16-bit stereo at
+// 44.1 kHz pass 64 MiB) and still reads.
+TEST_F(WavFileTest, ASoundFileLargerThanATextMayBeReadsWhole) {
+    const uint32_t dataBytes = static_cast<uint32_t>(engine::Files::kMaxReadBytes) + 4096;
+    std::vector<uint8_t> header = riff({fmt(1, 2, 44100, 16), Chunk{"data", {}}});
+    // The data chunk's size and the RIFF size say what follows; the zero samples are a sparse file's hole.
+    const size_t dataSizeAt = header.size() - 4;
+    for (int i = 0; i < 4; ++i) header[dataSizeAt + i] = static_cast<uint8_t>(dataBytes >> (8 * i));
+    const uint32_t riffSize = static_cast<uint32_t>(header.size() - 8 + dataBytes);
+    for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+    const auto file = world.dataDir() / "long.wav";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    }
+    std::filesystem::resize_file(file, header.size() + dataBytes);
+    auto clip = WavFile::read(file);
+    ASSERT_TRUE(clip.ok()) << clip.error();
+    EXPECT_EQ(clip.value()->samples(), dataBytes / 4);
 }
 
 TEST_F(WavFileTest, BadFilesAnswerAFailureThatSaysWhy) {
