@@ -23,7 +23,12 @@ public:
     // The first live instance; null when there is none. Main thread.
     static AdsHelper* Instance();
 
+    // Claims the instance place; tells the Java side that open ads are allowed when no removal is stored.
     void awake() override;
+    // The first frame: the network time is fetched again while a network-timed removal is stored.
+    void start() override;
+    // Each frame: the timed-removal expiry check (below).
+    void update() override;
 
     // Set in the scene: reload an interstitial or a rewarded ad 2 s after one closed (read by AdsBase).
     bool isFullLoadWhenClose = false;
@@ -89,6 +94,65 @@ public:
     static void switchOffForRegion();
     static bool isSwitchedOffForRegion();
     // ---- end of the remote-configuration and attribution fronts' members ----
+
+    // ---- Remove-ads entitlement ----
+    // Stored bits of "key_mem_rm_ads": 1 ads removed, 2 rewarded ads removed too, 4 removed (rewarded
+    // too) by a subscription, 8 a timed removal running ("key_mem_rm_time_ads" hours from
+    // "key_mem_rm_timebuy_ads", device Unix seconds).
+    // The running timed removal: start in Unix seconds and length in seconds; 0 when none is loaded.
+    int32_t flagTimeRmAd = 0;
+    int32_t timeRmAd = 0;
+    // Scaled seconds since the last expiry check; the check runs every 5 s of scaled time.
+    float time4CheckTimeRm = 0;
+    // Network-time requests made by checkRemoveAdsInterval this session (at most 4, 60 s apart).
+    int32_t countTryCheckRemoveInterval = 0;
+    // The network-timed removal counts only while this is 1.
+    int32_t cfStatusRemoveAdsInterval = 1;
+    // Ad-view points ("count_full_4_point" x 2 + "count_gift_4_point" x 3) to exceed before milestones
+    // are reported, and the milestone step (0 or less: no milestone).
+    int32_t LowPoint4LogVipAds = 15;
+    int32_t StepPoint4LogVipAds = 5;
+    // The ad configuration's format switches: bit 1 banners, bit 2 interstitials, bit 4 rewarded ads.
+    // No current configuration record reaches the manager yet, so it holds the switches itself, all on.
+    int32_t maskAdsStatus = 7;
+    // The longest removal a grant may give, in hours (ten years); a longer grant is refused.
+    static constexpr int32_t kMaxRemoveAdsHours = 87600;
+
+    // flagCheckGift 1: true when rewarded ads are removed too (bit 2 or 4); else true when any bit is
+    // set. Loads the stored timed removal into the manager when it has none loaded.
+    static bool isRemoveAds(int flagCheckGift);
+    // Grants removal: flag <= 0 changes nothing; with timeRemoveHours > 0 a timed removal (bit 8) from
+    // timeBuy (Unix seconds; 9999 or less: now), else the bits of flag. Tells the Java side that open
+    // ads are removed and hides every banner.
+    static void setRemoveAds(int flag, int timeRemoveHours, int timeBuy);
+    // 0 without any bit, else the stored start of the timed removal in Unix milliseconds.
+    static int64_t timePurchaseRemoveAdWithTime();
+    // Ends the timed removal (bit 8 and its stored start and length).
+    void ResetAdsTime();
+    // Ends the subscription's removal (bit 4).
+    static void resetAdsSub();
+    // Grants a removal of `timeIntervalInHour` hours on network time; result(ok) when the time came.
+    void removeAdsWithTimeInterval(int timeIntervalInHour, std::function<void(bool)> result);
+    // Fetches the network time while a network-timed removal is stored; a failure retries 60 s later,
+    // up to 4 requests in all.
+    void checkRemoveAdsInterval();
+    // True while the network-timed removal runs: network time, moved on by the device clock since it
+    // was fetched, has not reached the removal's end. False before the fetch moment (clock set back).
+    bool isRemoveAdsInterval();
+    // Opens the 240-minute no-ads window now.
+    void setStartTimeNoAds();
+    bool isNoAdsTime();
+    // flag 0 banners, 1 interstitials, 2 rewarded ads: true when the configuration switched it off.
+    // Any other flag is refused with an error line and answers true (nothing to show).
+    bool isDisableAds(int flag);
+    // Reports the ad-view milestone "SR_<mark>" once per mark.
+    void checkLogVipAds();
+
+    // Banner hiding. The banner orchestration is not built yet: each writes a debug line and does nothing.
+    virtual void hideBanner(int type, bool isOnlyBn);
+    virtual void hideBannerCollapse(bool isDestroy);
+    virtual void hideBannerRect();
+    // ---- end of the remove-ads entitlement ----
 };
 
 }  // namespace mygame::sdk

@@ -34,6 +34,12 @@ public:
     int32_t mediaType = 10;
     std::string mediaCampain;
     // ---- end of the attribution front's members ----
+
+    // ---- Used by the ad manager's network-timed ad removal ----
+    // The network time in minutes since the Unix epoch, -1 until it was fetched in this session, and
+    // the device clock in minutes when it was taken.
+    int64_t timeOnline = -1;
+    int64_t timeWhenGetOnline = 0;
 };
 
 }  // namespace mygame::sdk
