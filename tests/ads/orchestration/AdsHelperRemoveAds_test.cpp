@@ -356,6 +356,14 @@ TEST_F(RemoveAdsTest, AGrantOnNetworkTimeAnswersItsFailureAndStoresNothing) {
     EXPECT_EQ(stored("ads_remove_inval"), 0);
 }
 
+TEST_F(RemoveAdsTest, WithoutTheMainThreadQueueTheNetworkTimeFailureIsAnsweredAtOnce) {
+    HidingManager& manager = makeManager();
+    std::vector<bool> results;
+    manager.removeAdsWithTimeInterval(2, [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(stored("ads_remove_inval"), 0);
+}
+
 // ---- No-ads window and format switches ----
 
 TEST_F(RemoveAdsTest, TheNoAdsWindowLasts240MinutesFromItsStart) {
