@@ -183,6 +183,7 @@ void AdsHelper::awake() {
 }
 
 void AdsHelper::start() {
+    if (!First::holds(*this)) return;  // a later manager stays inert
     countTryCheckRemoveInterval = 0;
     checkRemoveAdsInterval();
 }

@@ -330,6 +330,19 @@ TEST_F(RemoveAdsTest, AFailedNetworkTimeIsAskedForFourTimesSixtySecondsApartThen
     EXPECT_EQ(session.timeWhenGetOnline, 0);
 }
 
+TEST_F(RemoveAdsTest, OnlyTheFirstManagerAsksForTheNetworkTime) {
+    engine::GameObject::create("AdsProcessCB").addComponent<mygame::sdk::AdsProcessCB>();
+    engine::GameObject::create("SDKManager").addComponent<SDKManager>();
+    store("ads_remove_inval", 120);
+    HidingManager& first = makeManager();
+    HidingManager& later = makeManager();
+    world.step(0.1);
+    world.step(0.1);
+    EXPECT_EQ(world.log().containing(kTimeRequest).size(), 1u);
+    EXPECT_EQ(first.countTryCheckRemoveInterval, 1);
+    EXPECT_EQ(later.countTryCheckRemoveInterval, 0);
+}
+
 TEST_F(RemoveAdsTest, NoNetworkTimeIsAskedForWithoutAStoredNetworkTimedRemoval) {
     engine::GameObject::create("AdsProcessCB").addComponent<mygame::sdk::AdsProcessCB>();
     makeManager();
