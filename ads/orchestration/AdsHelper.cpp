@@ -8,10 +8,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ads/orchestration/AdsBase.h"
+#include "ads/orchestration/AdsNativeObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FirstInstance.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -179,6 +183,15 @@ AdsHelper* AdsHelper::Instance() { return First::get(); }
 
 void AdsHelper::awake() {
     if (!First::claim(*this)) return;
+    // The scene's adapter references in registry order.
+    const std::pair<int32_t, const engine::Weak<AdsBase>*> fields[] = {
+        {0, &adsAdmobMy},         {10, &adsAdmobMyLower}, {3, &adsIron},     {6, &adsApplovinMax},
+        {60, &adsApplovinMaxMy},  {11, &adsApplovinMaxLow}, {8, &adsMyTarget}, {9, &adsMyYandex},
+        {12, &adsToponMe},
+    };
+    listAds.clear();
+    for (const auto& [key, field] : fields)
+        if (field->alive()) listAds.push_back(RegisteredAds{key, *field});
     if (!isRemoveAds(0)) tellOpenAdsRemoved(0);
 }
 
@@ -484,5 +497,84 @@ void AdsHelper::hideBannerCollapse(bool isDestroy) {
 }
 
 void AdsHelper::hideBannerRect() { SdkUtil::logd("ads helper hideBannerRect: no banner orchestration"); }
+
+// ---- Adapter registry ----
+
+AdsBase* AdsHelper::registeredAds(int key) const {
+    for (const RegisteredAds& entry : listAds)
+        if (entry.key == key) return entry.ads.get();
+    return nullptr;
+}
+
+AdsBase* AdsHelper::getAdsFromId(int type) const {
+    auto enabled = [this](int key) -> AdsBase* {
+        AdsBase* ads = registeredAds(key);
+        return ads && ads->isEnable ? ads : nullptr;
+    };
+    if (AdsBase* ads = enabled(type)) return ads;
+    if (type >= 20 && type <= 23) return enabled(0);
+    if (type == 60 || type == 61) return enabled(60);
+    return nullptr;
+}
+
+// ---- Native ads ----
+
+namespace {
+
+std::string nativeName(std::string placement) {
+    if (placement.rfind("nt_", 0) != 0) placement.insert(0, "nt_");
+    return placement;
+}
+
+}  // namespace
+
+void AdsHelper::initListNative() {
+    listStepShowNative.clear();
+    if (AdsBase* admob = registeredAds(0)) listStepShowNative.emplace_back(admob);
+}
+
+AdsBase* AdsHelper::nativeAds() {
+    if (listStepShowNative.empty()) initListNative();
+    if (listStepShowNative.empty()) return nullptr;
+    AdsBase* admob = listStepShowNative.front().get();
+    return admob && admob->isEnable ? admob : nullptr;
+}
+
+void AdsHelper::showNative(std::string placement, AdsNativeObject* obAds, bool isRefresh, bool stillShowWhenRmAd,
+                           AdCallBack cb, int dfShow) {
+    const std::string name = nativeName(std::move(placement));
+    if (stillShowWhenRmAd || !isRemoveAds(0)) {
+        const AdCfPlacement* rule = getCfAdsPlacement(name, dfShow);
+        if (!rule || rule->flagShow != 0) {
+            SdkUtil::logd("ads native " + name + " helper showNative");
+            if (AdsBase* admob = nativeAds()) {
+                admob->showNative(name, obAds, isRefresh, std::move(cb));
+            } else {
+                // No network serves native ads: the slot's owner still gets its answer.
+                report(cb, AD_State::AD_LOAD_FAIL);
+            }
+            return;
+        }
+        SdkUtil::logd("ads native " + name + " helper showNative cf not show");
+    }
+    if (obAds) obAds->gameObject().setActive(false);
+}
+
+void AdsHelper::loadNative(std::string placement, bool stillShowWhenRmAd) {
+    const std::string name = nativeName(std::move(placement));
+    if (!stillShowWhenRmAd && isRemoveAds(0)) return;
+    SdkUtil::logd("ads native " + name + " helper loadNative ");
+    if (AdsBase* admob = nativeAds()) admob->loadNative(name, nullptr, nullptr);
+}
+
+void AdsHelper::loadNative4NextShow(std::string placement, bool stillShowWhenRmAd) {
+    loadNative(std::move(placement) + "_more", stillShowWhenRmAd);
+}
+
+void AdsHelper::freeNative(AdsNativeObject* ad) {
+    SdkUtil::logd("ads native helper freeNative");
+    if (!ad) return;
+    if (AdsBase* admob = nativeAds()) admob->freeNative(ad);
+}
 
 }  // namespace mygame::sdk

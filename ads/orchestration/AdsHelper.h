@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdk/core/AdCallBack.h"
 #include "ads/orchestration/AdCfPlacement.h"
@@ -17,13 +18,15 @@
 namespace mygame::sdk {
 
 class AdsBase;
+class AdsNativeObject;
 
 class AdsHelper : public engine::Component {
 public:
     // The first live instance; null when there is none. Main thread.
     static AdsHelper* Instance();
 
-    // Claims the instance place; tells the Java side that open ads are allowed when no removal is stored.
+    // Claims the instance place and fills the adapter registry; tells the Java side that open ads are
+    // allowed when no removal is stored. A later instance does nothing.
     void awake() override;
     // The first frame: the network time is fetched again while a network-timed removal is stored.
     void start() override;
@@ -69,7 +72,7 @@ public:
     // Virtual so that a test can stand in a manager with answers of its own.
     // Full-screen ads taken as on screen (the showing guard).
     int32_t count4AdShowing = 0;
-    // The low-floor AdMob interstitial line; none here.
+    // The low-floor AdMob interstitial line (network key 10; see the adapter registry).
     engine::Weak<AdsBase> adsAdmobMyLower;
     // Applies the ad configuration of the current region; here it logs that nothing was applied.
     virtual void configWithRegion(bool iSFromFir);
@@ -153,6 +156,61 @@ public:
     virtual void hideBannerCollapse(bool isDestroy);
     virtual void hideBannerRect();
     // ---- end of the remove-ads entitlement ----
+
+    // ---- Adapter registry ----
+    // The adapters, set in the scene; each one set is registered under its network key when the first
+    // manager is created (adsAdmobMyLower, key 10, is above).
+    engine::Weak<AdsBase> adsAdmobMy;         // 0: AdMob
+    engine::Weak<AdsBase> adsIron;            // 3: ironSource
+    engine::Weak<AdsBase> adsApplovinMax;     // 6: AppLovin MAX
+    engine::Weak<AdsBase> adsApplovinMaxMy;   // 60: AppLovin MAX through the Java controller
+    engine::Weak<AdsBase> adsApplovinMaxLow;  // 11: AppLovin MAX, low line
+    engine::Weak<AdsBase> adsMyTarget;        // 8: myTarget
+    engine::Weak<AdsBase> adsMyYandex;        // 9: Yandex
+    engine::Weak<AdsBase> adsToponMe;         // 12: TopOn
+
+    struct RegisteredAds {
+        int32_t key;
+        engine::Weak<AdsBase> ads;
+    };
+    // The registry: network key -> adapter, filled once on creation in the order 0, 10, 3, 6, 60, 11, 8,
+    // 9, 12 (the fields above that are set), and enumerated in that order. Keys are unique.
+    std::vector<RegisteredAds> listAds;
+
+    // The adapter for a network key when it is registered and enabled. Otherwise the pseudo-keys 20 to
+    // 23 (AdMob formats) stand for key 0, and 60 and 61 for key 60, answered when that adapter is
+    // registered and enabled. Anything else: null.
+    AdsBase* getAdsFromId(int type) const;
+    // ---- end of the adapter registry ----
+
+    // ---- Native ads ----
+    // Native ads always go to the AdMob adapter: the native list holds the adapter registered under
+    // key 0, or nothing. A request that finds the list empty builds it first.
+    std::vector<engine::Weak<AdsBase>> listStepShowNative;
+    // Empties the native list and adds the adapter registered under key 0, when there is one.
+    void initListNative();
+    // Shows a native ad in `obAds` ("nt_" put in front of the name when missing). With ads removed
+    // (isRemoveAds(0)) and not stillShowWhenRmAd, or with the placement's rule (getCfAdsPlacement(name,
+    // dfShow)) at flag 0, the slot is hidden (its game object deactivated) and `cb` is not called.
+    // Otherwise the AdMob adapter shows it and answers `cb`; without that adapter (absent or disabled)
+    // `cb` gets one AD_LOAD_FAIL at once.
+    void showNative(std::string placement, AdsNativeObject* obAds, bool isRefresh, bool stillShowWhenRmAd,
+                    AdCallBack cb, int dfShow);
+    // Preloads a native ad for the placement ("nt_" put in front when missing) on the AdMob adapter,
+    // without a slot or callback; nothing with ads removed and not stillShowWhenRmAd, or without the
+    // adapter.
+    void loadNative(std::string placement, bool stillShowWhenRmAd);
+    // The spare ad for the placement's next show: loadNative(placement + "_more", ...).
+    void loadNative4NextShow(std::string placement, bool stillShowWhenRmAd);
+    // Hands the slot's ad back to the AdMob adapter for reuse; a null slot or no adapter: nothing.
+    void freeNative(AdsNativeObject* ad);
+    // ---- end of native ads ----
+
+private:
+    // The adapter registered under `key` (enabled or not); null when none is or it was destroyed.
+    AdsBase* registeredAds(int key) const;
+    // The AdMob adapter of the native list (built when empty) when it is alive and enabled; else null.
+    AdsBase* nativeAds();
 };
 
 }  // namespace mygame::sdk
