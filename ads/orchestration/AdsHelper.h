@@ -1,8 +1,9 @@
 #pragma once
 // The ad manager: the single ad entry point of the game, the SDK and the adapters' callbacks.
 //
-// So far it holds the per-placement show rules and the members the adapter base reads. It starts no
-// ad network, so its preloads refuse the way an uninitialised manager does.
+// So far it holds the per-placement show rules, the members the adapter base reads, the remove-ads
+// entitlement, the adapter registry and the native-ad requests. It starts no ad network, so its
+// interstitial and rewarded preloads refuse the way an uninitialised manager does.
 #include <cstdint>
 #include <functional>
 #include <map>
