@@ -21,6 +21,26 @@ using MyJson::JsonValue;
 // A text as the writer writes it: invalid UTF-8, which the reader lets through, becomes U+FFFD.
 std::string written(std::string_view text) { return engine::JsonWriter::quote(text); }
 
+// Whether every string and key of `value` is valid UTF-8, i.e. is written as it is. The writer turns
+// invalid UTF-8 into U+FFFD, which can make two different keys of one object the same: the round trip
+// then keeps one of them, so it is compared only for trees that are written as they are.
+bool writtenAsItIs(const JsonValue& value) {
+    auto same = [](std::string_view text) {
+        return MyJson::JsonDecoder::DecodeText(written(text)).asString() == text;
+    };
+    if (value.isString()) return same(value.asString());
+    if (value.isList()) {
+        for (JsonValue element : value.elements())
+            if (!writtenAsItIs(element)) return false;
+        return true;
+    }
+    if (value.isDictionary()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (!same(value.keyAt(i)) || !writtenAsItIs(value.valueAt(i))) return false;
+    }
+    return true;
+}
+
 // `original` and `reread` hold the same values, `reread` being `original` written and decoded again.
 bool sameTree(const JsonValue& original, const JsonValue& reread) {
     if (original.isNumber() && !std::isfinite(original.asNumber())) return reread.isNull();
@@ -83,6 +103,7 @@ void roundTrip(std::string_view text, bool floats, std::size_t inputSize) {
     again.parseNumbersAsFloat = floats;
     const JsonValue second = again.Decode(firstText);
     check(!again.errorMessage, "what toJson() writes decodes again", inputSize);
+    if (!writtenAsItIs(first)) return;
     check(sameTree(first, second), "a written tree decodes to the same tree", inputSize);
     check(second.toJson() == firstText, "writing a re-read tree gives the same text", inputSize);
 }
