@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,12 +70,17 @@ HostRun runHost(const std::vector<std::string>& args, bool signalAfterFirstLog =
         }
     }
     ::close(errPipe[0]);
-    // The standard error closes as the process exits; it may take a moment more to be reaped.
+    // The standard error closes as the process exits; it may take a moment more to be reaped. Its pidfd
+    // becomes readable when it has exited: wait for that, up to the deadline.
     int status = 0;
-    pid_t reaped = 0;
-    while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        ::usleep(10 * 1000);
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (pidfd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{pidfd, POLLIN, 0};
+        if (left.count() > 0) ::poll(&p, 1, static_cast<int>(left.count()));
+        ::close(pidfd);
     }
+    const pid_t reaped = ::waitpid(child, &status, WNOHANG);
     if (reaped == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
