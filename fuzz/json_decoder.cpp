@@ -1,7 +1,7 @@
-// The SDK's JSON reader on any text. A text that decodes is written back with toJson(), and the written
-// text must decode again to the same tree (a non-finite number is written as null, invalid UTF-8 in a
-// string as U+FFFD), in both number
-// modes; the dictionaries' key lookups must find every member where iteration put it.
+// The SDK's JSON reader on any text, in both number modes. A text that decodes is written back with
+// toJson(), and the written text must decode again; when every string is valid UTF-8 (so written as it
+// is) it must decode to the same tree (a non-finite number is written as null). The dictionaries' key
+// lookups must find every member where iteration put it.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +51,7 @@ bool sameTree(const JsonValue& original, const JsonValue& reread) {
         case JsonType::Number:
             return original.asNumber() == reread.asNumber() &&
                    std::signbit(original.asNumber()) == std::signbit(reread.asNumber());
-        case JsonType::String: return written(original.asString()) == written(reread.asString());
+        case JsonType::String: return original.asString() == reread.asString();
         case JsonType::List:
             if (original.size() != reread.size()) return false;
             for (std::size_t i = 0; i < original.size(); ++i)
@@ -60,7 +60,7 @@ bool sameTree(const JsonValue& original, const JsonValue& reread) {
         case JsonType::Dictionary:
             if (original.size() != reread.size()) return false;
             for (std::size_t i = 0; i < original.size(); ++i)
-                if (written(original.keyAt(i)) != written(reread.keyAt(i)) || !sameTree(original.valueAt(i), reread.valueAt(i)))
+                if (original.keyAt(i) != reread.keyAt(i) || !sameTree(original.valueAt(i), reread.valueAt(i)))
                     return false;
             return true;
     }

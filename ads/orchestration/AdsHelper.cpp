@@ -1,5 +1,6 @@
 #include "ads/orchestration/AdsHelper.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -143,9 +144,8 @@ int32_t storedInt(const char* key) { return PlayerPrefsBase::Instance().getInt(k
 void storeInt(const char* key, int32_t value) { PlayerPrefsBase::Instance().setInt(key, value); }
 
 int32_t saturate32(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The device clock in Unix milliseconds, read through the device plugin; a failed read is logged and
