@@ -150,6 +150,16 @@ public:
 
     // Starts the network and builds the placement tables; called by the ad manager.
     virtual void InitAds() = 0;
+    // After a remote configuration: re-runs the set-up of every format whose configured placement list
+    // names a placement or unit the adapter does not have yet. Nothing by default.
+    virtual void checkFloorInitRemote() {}
+    // Rebuild the adapter's floor waterfall of banners, interstitials and rewarded ads from the live
+    // configuration (networks with configured floor lists). Nothing by default.
+    virtual void initBanner() {}
+    virtual void initFull() {}
+    virtual void initGift() {}
+    // The network's own splash ad: true when one was shown. None by default.
+    virtual bool showSplashAds() { return false; }
     // The adapter's own set-up, the last step of the component's creation.
     virtual void AdsAwake() = 0;
 

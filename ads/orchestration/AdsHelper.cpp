@@ -1,202 +1,182 @@
 #include "ads/orchestration/AdsHelper.h"
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
+#include <cctype>
 #include <cstdio>
-#include <cmath>
-#include <limits>
+#include <map>
+#include <atomic>
+#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ads/orchestration/AdsBase.h"
-#include "ads/orchestration/AdsNativeObject.h"
+#include "ads/orchestration/AdsHelperShow.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FirstInstance.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/SettingsStore.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "sdk/config/AdsHelperLink.h"
+#include "sdk/config/AppsFlyerHelperScript.h"
 #include "sdk/config/FIRhelper.h"
-#include "sdk/core/JsonDecoder.h"
+#include "sdk/core/AdsProcessCB.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SdkUtil.h"
 #include "sdk/core/TextParse.h"
 #include "sdk/facade/GameHelper.h"
-#include "sdk/services/ApiManager.h"
+#include "sdk/facade/GameRes.h"
 
 namespace mygame::sdk {
 
-namespace {
+using ads_detail::boolText;
 
-using mygame::sdk::text::parseInt32;
-using mygame::sdk::text::split;
+namespace {
 
 using First = engine::FirstInstance<AdsHelper>;
 
-// Raised inside the rules parse and caught at its end.
-class RulesError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+constexpr const char* kCountFullKey = "mem_ads_count_showFull";
+constexpr const char* kCountGiftKey = "mem_ads_count_showGift";
+constexpr const char* kCountTotalKey = "mem_count_to_show";
+constexpr const char* kOpenGameKey = "mem_topen_game";
+constexpr int32_t kMediaIronsource = 6;
+
+PlayerPrefsBase& prefs() { return PlayerPrefsBase::Instance(); }
+
+// Process-wide, so it belongs to the running engine (one of its subsystems): a new engine starts afresh.
+struct ProcessState {
+    std::atomic<bool> regionOff{false};
+    engine::Event<int> showFullGift;
 };
 
-// Nearest integer, halves to the even neighbour.
-double roundHalfEven(double x) {
-    const double floor = std::floor(x);
-    const double diff = x - floor;
-    if (diff < 0.5) return floor;
-    if (diff > 0.5) return floor + 1.0;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+ProcessState& processState() { return engine::Engine::get().subsystem<ProcessState>(); }
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
-// The general integer conversion: numbers rounded, numeric text parsed, true 1, false and null 0.
-int32_t toInt32(const MyJson::JsonValue& value, std::string_view key, std::string_view member) {
-    auto fail = [&] {
-        return RulesError("\"" + std::string(key) + "\" of \"" + std::string(member) +
-                          "\" is not a 32-bit integer: " + value.toJson());
-    };
-    switch (value.type()) {
-        case MyJson::JsonType::Null: return 0;
-        case MyJson::JsonType::Bool: return value.asBool() ? 1 : 0;
-        case MyJson::JsonType::Number: {
-            const double rounded = roundHalfEven(value.asNumber());
-            if (!std::isfinite(rounded) || rounded < std::numeric_limits<int32_t>::min() ||
-                rounded > std::numeric_limits<int32_t>::max())
-                throw fail();
-            return static_cast<int32_t>(rounded);
-        }
-        case MyJson::JsonType::String:
-            if (auto parsed = parseInt32(value.asString())) return *parsed;
-            throw fail();
-        default: throw fail();
-    }
-}
-
-struct RuleValues {
-    std::optional<int32_t> flag, lv, num, delTime, over, applyInterval, typeAd;
-};
-
-RuleValues readValues(const MyJson::JsonValue& object, std::string_view member) {
-    RuleValues v;
-    auto read = [&](std::string_view key, std::optional<int32_t>& out) {
-        if (auto found = object.find(key)) out = toInt32(*found, key, member);
-    };
-    read("flag", v.flag);
-    read("lv", v.lv);
-    read("num", v.num);
-    read("del_time", v.delTime);
-    read("over", v.over);
-    read("apply_interval", v.applyInterval);
-    read("type_ad", v.typeAd);
-    return v;
-}
-
-void write(AdCfPlacement& rule, const RuleValues& v) {
-    if (v.flag) rule.flagShow = *v.flag;
-    if (v.lv) rule.lvStart = *v.lv;
-    if (v.num) rule.maxShow = *v.num;
-    if (v.delTime) rule.delTime = *v.delTime;
-    if (v.over) rule.numOver = *v.over;
-    if (v.applyInterval) rule.apply_interval = *v.applyInterval;
-    if (v.typeAd) rule.typeAd = *v.typeAd;
-}
-
-std::vector<std::string> splitNames(std::string_view text) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) names.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-// ---- Remove-ads entitlement ----
-
-constexpr const char* kRmAdsKey = "key_mem_rm_ads";
-constexpr const char* kRmTimeKey = "key_mem_rm_time_ads";
-constexpr const char* kRmTimeBuyKey = "key_mem_rm_timebuy_ads";
-constexpr const char* kIntervalKey = "ads_remove_inval";
-constexpr const char* kIntervalBeginKey = "ads_remove_inval_tbegin";
-constexpr const char* kNoAdsStartKey = "time_start_noads_fi";
-constexpr const char* kFullPointKey = "count_full_4_point";
-constexpr const char* kGiftPointKey = "count_gift_4_point";
-constexpr const char* kLastVipPointKey = "point_last_log_vipads";
-
-constexpr int32_t kBitRemoved = 1;
-constexpr int32_t kBitRemovedGift = 2;
-constexpr int32_t kBitSubscription = 4;
-constexpr int32_t kBitTimed = 8;
-
-constexpr int64_t kNoAdsWindowMinutes = 240;
-constexpr double kRetryCheckIntervalSeconds = 60.0;
-constexpr int32_t kMaxTryCheckInterval = 4;
-
-int32_t storedInt(const char* key) { return PlayerPrefsBase::Instance().getInt(key, 0); }
-void storeInt(const char* key, int32_t value) { PlayerPrefsBase::Instance().setInt(key, value); }
-
-int32_t saturate32(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// The device clock in Unix milliseconds, read through the device plugin; a failed read is logged and
-// answers nothing, so the caller refuses or waits for its next check.
-std::optional<int64_t> deviceMillis(const char* what) {
-    try {
-        return GameHelper::CurrentTimeMilisReal();
-    } catch (const std::exception& e) {
-        engine::Log::debug(std::string("mysdk: ads helper rmads ") + what + ": device time unreadable ex=" + e.what());
-        return std::nullopt;
-    }
-}
-
-// Tells the Java side whether open ads are removed; a failed plugin call is logged and dropped.
-void tellOpenAdsRemoved(int32_t isRemove) {
-    try {
-        GameHelper::setRemoveAds4OpenAds(isRemove);
-    } catch (const std::exception& e) {
-        engine::Log::debug(std::string("mysdk: ads helper rmads setRemoveAds4OpenAds(") + std::to_string(isRemove) +
-                           ") ex=" + e.what());
-    }
-}
-
-// A milestone's event name: the mark with at least three digits ("SR_020", "SR_1234").
-std::string vipAdsEventName(int64_t mark) {
-    char digits[32];
-    if (mark < 0) std::snprintf(digits, sizeof digits, "-%03lld", static_cast<long long>(-mark));
-    else std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(mark));
-    return std::string("SR_") + digits;
+std::string keysText(const std::vector<int32_t>& keys, const char* before, const char* after) {
+    std::string out;
+    for (int32_t key : keys) out += before + std::to_string(key) + after;
+    return out;
 }
 
 }  // namespace
 
+namespace ads_detail {
+
+std::optional<int32_t> nextWalkKey(AdsHelper::LoadWalk& walk) {
+    if (walk.count <= 0) return std::nullopt;
+    const int32_t i = walk.idx;
+    const std::vector<int32_t>& list = walk.step == 1 ? walk.re : walk.circle;
+    walk.idx = i + 1;
+    walk.count -= 1;
+    if (walk.idx >= static_cast<int32_t>(list.size())) walk.idx = 0;
+    const bool inRange = i >= 0 && i < static_cast<int32_t>(list.size());
+    const int32_t key = inRange ? list[static_cast<size_t>(i)] : 0;
+    if (walk.step == 0 && walk.count <= 0) {
+        walk.step = 1;
+        walk.idx = 0;
+        walk.count = static_cast<int32_t>(walk.re.size());
+    }
+    if (!inRange) return std::nullopt;
+    return key;
+}
+
+std::string withPrefix(std::string placement, std::string_view prefix) {
+    if (placement.rfind(prefix, 0) != 0) placement.insert(0, prefix);
+    return placement;
+}
+
+}  // namespace ads_detail
+
 AdsHelper* AdsHelper::Instance() { return First::get(); }
+
+engine::Event<int>& AdsHelper::CBShowFullGift() { return processState().showFullGift; }
+
+int64_t AdsHelper::now() {
+    try {
+        return GameHelper::CurrentTimeMilisReal();
+    } catch (const std::exception&) {
+        return SdkUtil::CurrentTimeMilis();
+    }
+}
+
+int32_t AdsHelper::countTotalShowAds() { return prefs().getInt(kCountTotalKey, 0); }
+
+int32_t AdsHelper::statusAds2() const {
+    const ShowSequence* latest = giftShow_ && (!fullShow_ || giftShow_->open > 0) ? giftShow_.get() : fullShow_.get();
+    return latest ? latest->open : 0;
+}
+
+// ---- Creation and first frame ----
 
 void AdsHelper::awake() {
     if (!First::claim(*this)) return;
+    AdsHelperLink::attach([self = engine::Weak<AdsHelper>(this)] {
+        const AdsHelper* helper = self.get();
+        return helper ? helper->statusLogicIron : 0;
+    });
+    statusLogicIron = prefs().getInt("mem_cf_login_iron", 0);
+    if (prefs().getInt("mem_mediatype", 10) != kMediaIronsource) statusLogicIron = 0;
     // The scene's adapter references in registry order.
     const std::pair<int32_t, const engine::Weak<AdsBase>*> fields[] = {
-        {0, &adsAdmobMy},         {10, &adsAdmobMyLower}, {3, &adsIron},     {6, &adsApplovinMax},
-        {60, &adsApplovinMaxMy},  {11, &adsApplovinMaxLow}, {8, &adsMyTarget}, {9, &adsMyYandex},
+        {0, &adsAdmobMy},        {10, &adsAdmobMyLower},   {3, &adsIron},     {6, &adsApplovinMax},
+        {60, &adsApplovinMaxMy}, {11, &adsApplovinMaxLow}, {8, &adsMyTarget}, {9, &adsMyYandex},
         {12, &adsToponMe},
     };
     listAds.clear();
     for (const auto& [key, field] : fields)
         if (field->alive()) listAds.push_back(RegisteredAds{key, *field});
-    if (!isRemoveAds(0)) tellOpenAdsRemoved(0);
+    cfStatusRemoveAdsInterval = 1;
+    currConfig = std::make_unique<ObjectAdsCf>("default", "default");
+    currConfig->loadFromPlayerPrefs();
+    fullDeltalTimeCurr = currConfig->fullDeltatime;
+    count4AdShowing = 0;
+    setIsAdsShowing(false);
+    isShowFulled = false;
+    isInitSuc = false;
+    timeOpenSession = now();
+    const int64_t stored = prefs().getInt(kOpenGameKey, -1);
+    if (stored >= 0 && stored * 1000 < timeOpenSession) {
+        timeOpenGame = stored * 1000;
+    } else {
+        timeOpenGame = timeOpenSession;
+        prefs().setInt(kOpenGameKey, static_cast<int32_t>(timeOpenSession / 1000));
+    }
+    countFullShowOfDay = currConfig->fullTotalOfday;
+    countGiftShowOfDay = currConfig->giftTotalOfday;
+    try {
+        GameHelper::setRemoveAds4OpenAds(isRemoveAds(0) ? 1 : 0);
+    } catch (const std::exception& e) {
+        SdkUtil::logd(std::string("ads helper setRemoveAds4OpenAds ex=") + e.what());
+    }
+}
+
+void AdsHelper::onDestroy() {
+    if (!First::holds(*this)) return;
+    AdsHelperLink::detach();
 }
 
 void AdsHelper::start() {
     if (!First::holds(*this)) return;  // a later manager stays inert
+    idxFullShowCircle = idxFull2ShowCircle = idxGiftShowCircle = 0;
+    checkTotalShowGiftFull();
+    checkSpecialCon(true);
+    initListBN();
+    initListNative();
+    initListFull();
+    initListFull2();
+    initListGift();
+    wrapperInitAds();
+    engine::Weak<AdsHelper> self(this);
+    invoke("waitFlagInitSuc", 7.0, [self] {
+        if (AdsHelper* helper = self.get()) helper->onAdsInitSuc();
+    });
     countTryCheckRemoveInterval = 0;
     checkRemoveAdsInterval();
 }
@@ -206,159 +186,441 @@ void AdsHelper::update() {
     time4CheckTimeRm += static_cast<float>(engine::Time::deltaTime());
     if (time4CheckTimeRm < 5.0f) return;
     time4CheckTimeRm = 0;
-    const std::optional<int64_t> now = deviceMillis("timed removal check");
-    if (!now) return;
-    if (*now / 1000 - flagTimeRmAd >= timeRmAd) ResetAdsTime();
+    if (now() / 1000 - flagTimeRmAd >= timeRmAd) ResetAdsTime();
 }
 
-void AdsHelper::loadFull4ThisTurn(std::string placement, bool, int, int, bool, AdCallBack) {
-    SdkUtil::logd("ads full " + placement + " helper loadFull4ThisTurn ad not init");
+// ---- Daily allowances ----
+
+void AdsHelper::checkTotalShowGiftFull() {
+    countFullShowOfDay = prefs().getInt(kCountFullKey, currConfig->fullTotalOfday);
+    countGiftShowOfDay = prefs().getInt(kCountGiftKey, currConfig->giftTotalOfday);
+    isNewlogFirtOpen = prefs().getInt("cf_open_newlogic", 24);
+    SDKManager* session = SDKManager::Instance();
+    if (session && session->flagNewDay) {
+        SdkUtil::logd("ads helper reset TotalShowGift");
+        countFullShowOfDay = currConfig->fullTotalOfday;
+        countGiftShowOfDay = currConfig->giftTotalOfday;
+        prefs().setInt(kCountFullKey, countFullShowOfDay);
+        prefs().setInt(kCountGiftKey, countGiftShowOfDay);
+    }
 }
 
-void AdsHelper::loadGift4ThisTurn(std::string placement, int, AdCallBack) {
-    SdkUtil::logd("ads gift " + placement + " helper loadGift4ThisTurn ad not init");
+void AdsHelper::subCountShowFull() {
+    if (countFullShowOfDay <= 0) return;
+    --countFullShowOfDay;
+    prefs().setInt(kCountFullKey, countFullShowOfDay);
 }
 
-void AdsHelper::parserConfigAdsPlacement(std::string_view data) {
-    if (data.size() <= 3) return;
-    try {
-        MyJson::JsonDecoder decoder;
-        const MyJson::JsonValue root = decoder.Decode(data);
-        if (decoder.errorMessage) throw RulesError(*decoder.errorMessage);
-        if (!root.isDictionary())
-            throw RulesError(std::string("the rules text is a ") + MyJson::toString(root.type()) + ", not an object");
-        for (const auto& [member, value] : root.members()) {
-            const std::vector<std::string> names = splitNames(member);
-            if (names.empty()) continue;
-            if (!value.isDictionary())
-                throw RulesError("the value of \"" + std::string(member) + "\" is a " +
-                                 MyJson::toString(value.type()) + ", not an object");
-            // Every value is converted before any rule is touched, so a bad member changes nothing.
-            const RuleValues values = readValues(value, member);
-            std::vector<AdCfPlacement*> rules;
-            rules.reserve(names.size());
-            for (const std::string& name : names) {
-                auto it = listAdCf.find(name);
-                if (it == listAdCf.end()) {
-                    // A later name of the member starts as a copy of the first name's rule.
-                    AdCfPlacement fresh = rules.empty() ? AdCfPlacement() : AdCfPlacement(rules.front());
-                    it = listAdCf.emplace(name, fresh).first;
+void AdsHelper::subCountShowGift() {
+    if (countGiftShowOfDay <= 0) return;
+    --countGiftShowOfDay;
+    prefs().setInt(kCountGiftKey, countGiftShowOfDay);
+}
+
+void AdsHelper::logCountTotal() {
+    const int32_t count = countTotalShowAds() + 1;
+    prefs().setInt(kCountTotalKey, count);
+    char name[40];
+    std::snprintf(name, sizeof name, "show_ads_total_%03d", count);
+    FIRhelper::logEvent(name);
+    if (count == 3 || count == 5 || count == 15 || count % 10 == 0)
+        AppsFlyerHelperScript::logEvent(name, std::map<std::string, std::string>{});
+}
+
+// ---- Special conditions ----
+
+bool AdsHelper::checkSpecialCon(bool isForceNew) {
+    if (isForceNew) specialStartCurr = specialEndCurr = 0;
+    const bool wasApplied = isApplySpec;
+    specialTypeCurr = currConfig->specialType;
+    isApplySpec = false;
+    fullDeltalTimeCurr = currConfig->fullDeltatime;
+    bool reparsed = false;
+    bool fullGiven = false, giftGiven = false;
+    SDKManager* session = SDKManager::Instance();
+    if (!currConfig->listSpecialShow.empty() && session) {
+        const int64_t counter = currConfig->specialType == 0 ? session->counSessionGame : session->totalTimePlayGame;
+        for (const SpecialConditionShow& con : currConfig->listSpecialShow) {
+            if (!(con.startCon <= counter && counter < con.endCon)) continue;
+            const bool newRange = con.startCon != specialStartCurr || con.endCon != specialEndCurr;
+            specialStartCurr = con.startCon;
+            specialEndCurr = con.endCon;
+            if (con.deltal4Show >= 2) fullDeltalTimeCurr = con.deltal4Show;
+            fullGiven = con.stepFull.size() >= 4;
+            giftGiven = con.stepGift.size() >= 4;
+            if (fullGiven) {
+                isApplySpec = true;
+                if (newRange) {
+                    currConfig->parSerStepFull(con.stepFull);
+                    reparsed = true;
                 }
-                rules.push_back(&it->second);
             }
-            for (AdCfPlacement* rule : rules) write(*rule, values);
+            if (giftGiven) {
+                isApplySpec = true;
+                if (newRange) {
+                    currConfig->parSerStepGift(con.stepGift);
+                    reparsed = true;
+                }
+            }
+            break;
         }
-    } catch (const std::exception& e) {
-        SdkUtil::logE(std::string("ads helper parserConfigAdsPlacement ex=") + e.what());
+    }
+    // A format whose special list is no longer given goes back to its common list.
+    if (specFullApplied_ && !fullGiven && isApplySpec) {
+        currConfig->parSerStepFull(currConfig->stepShowFull);
+        reparsed = true;
+    }
+    if (specGiftApplied_ && !giftGiven && isApplySpec) {
+        currConfig->parSerStepGift(currConfig->stepShowGift);
+        reparsed = true;
+    }
+    specFullApplied_ = fullGiven;
+    specGiftApplied_ = giftGiven;
+    const std::string type = std::to_string(specialTypeCurr);
+    if (wasApplied && !isApplySpec) {
+        SdkUtil::logd("ads helper change to common cf from spec type=" + type);
+        currConfig->parSerStepFull(currConfig->stepShowFull);
+        currConfig->parSerStepGift(currConfig->stepShowGift);
+        return true;
+    }
+    if (!wasApplied && isApplySpec) {
+        SdkUtil::logd("ads helper change to spec cf from common type=" + type);
+        return reparsed;
+    }
+    SdkUtil::logd(std::string("ads helper change spec logic isApplySpec=") + boolText(isApplySpec) + ", type=" + type);
+    return reparsed;
+}
+
+void AdsHelper::checkChangeSpecialCon() {
+    if (checkSpecialCon(false)) reinit();
+}
+
+void AdsHelper::reinit() {
+    if (!currConfig) return;
+    checkSpecialCon(false);
+    initListBN();
+    initListNative();
+    initListFull();
+    initListFull2();
+    initListGift();
+}
+
+// ---- Network lists ----
+
+void AdsHelper::pruneLists(std::vector<int32_t>& circle, std::vector<int32_t>& re,
+                           const std::vector<int32_t>& pseudoKeys, bool refill) const {
+    auto keep = [&](int32_t key) {
+        for (const RegisteredAds& entry : listAds) {
+            if (entry.key != key) continue;
+            const AdsBase* ads = entry.ads.get();
+            return ads && ads->isEnable;
+        }
+        if (std::find(pseudoKeys.begin(), pseudoKeys.end(), key) == pseudoKeys.end()) return false;
+        const AdsBase* judge = registeredAds(key == 61 ? 60 : 0);
+        return judge && judge->isEnable;
+    };
+    auto prune = [&](std::vector<int32_t>& list) { std::erase_if(list, [&](int32_t key) { return !keep(key); }); };
+    prune(circle);
+    prune(re);
+    if (refill && circle.empty()) {
+        for (const RegisteredAds& entry : listAds) {
+            const AdsBase* ads = entry.ads.get();
+            if (ads && ads->isEnable) circle.push_back(ads->adsType);
+        }
     }
 }
 
-AdCfPlacement* AdsHelper::getCfAdsPlacement(std::string_view pl, int dfValue) {
-    if (auto it = listAdCf.find(pl); it != listAdCf.end()) return &it->second;
-    if (dfValue < 0) return nullptr;
-    AdCfPlacement rule;
-    rule.flagShow = dfValue;
-    return &listAdCf.emplace(std::string(pl), rule).first->second;
+void AdsHelper::initListFull() {
+    pruneLists(currConfig->fullStepShowCircle, currConfig->fullStepShowRe, {20, 22, 23}, true);
+    SdkUtil::logd("ads full helper listfull=" + keysText(currConfig->fullStepShowCircle, "", ",") +
+                  keysText(currConfig->fullStepShowRe, "_", ""));
+    if (idxFullShowCircle >= static_cast<int32_t>(currConfig->fullStepShowCircle.size())) idxFullShowCircle = 0;
 }
 
-void AdsHelper::resetCfAdsPlacement() {
-    for (auto& [name, rule] : listAdCf) rule.countshow = 0;
+void AdsHelper::initListFull2() {
+    pruneLists(currConfig->full2StepShowCircle, currConfig->full2StepShowRe, {20, 21, 23, 61}, false);
+    SdkUtil::logd("ads full helper init ListFull2=" + keysText(currConfig->full2StepShowCircle, "", ",") + "_" +
+                  keysText(currConfig->full2StepShowRe, "", ","));
+    if (idxFull2ShowCircle >= static_cast<int32_t>(currConfig->full2StepShowCircle.size())) idxFull2ShowCircle = 0;
 }
 
-void AdsHelper::loadCfAdsPlacement() {
-    std::string text = PlayerPrefsBase::Instance().getString("cf_ads_placement", "");
-    if (text.empty()) {
-        if (auto builtIn = engine::Resources::loadText("cfadsplacement")) text = std::move(*builtIn);
+void AdsHelper::initListGift() {
+    pruneLists(currConfig->giftStepShowCircle, currConfig->giftStepShowRe, {}, true);
+    SdkUtil::logd("ads gift helper listgift=" + keysText(currConfig->giftStepShowCircle, "", ",") +
+                  keysText(currConfig->giftStepShowRe, "_", ""));
+    if (idxGiftShowCircle >= static_cast<int32_t>(currConfig->giftStepShowCircle.size())) idxGiftShowCircle = 0;
+}
+
+void AdsHelper::initListBN() { SdkUtil::logd("ads bn helper initListBN: no banner orchestration"); }
+
+// ---- Initialisation ----
+
+void AdsHelper::wrapperInitAds() {
+    if (GameHelper::isRequestIDFA()) {
+        GameHelper::requestIDFA();
+        engine::Weak<AdsHelper> self(this);
+        invoke("waitInitAds", 10.0, [self] {
+            if (AdsHelper* helper = self.get()) helper->initAds();
+        });
+    } else {
+        initAds();
     }
-    if (text.size() > 3) parserConfigAdsPlacement(text);
+    if (registeredAds(10) && isShowOpenAds(true) >= 1 && !isRemoveAds(0) && !isSwitchedOffForRegion()) {
+        engine::Weak<AdsBase> lower = adsAdmobMyLower;
+        AdsProcessCB::Instance().Enqueue(
+            [lower] {
+                if (AdsBase* ads = lower.get()) ads->loadFull(AdsBase::PLFullSplash, nullptr);
+            },
+            0.2f);
+    }
 }
 
-// ---- Used by the device facade ----
+void AdsHelper::initAds() {
+    if (isinitCall) {
+        SdkUtil::logd("ads helper re call init ads");
+        return;
+    }
+    isinitCall = true;
+    SdkUtil::logd("ads helper init ads");
+    for (const RegisteredAds& entry : listAds) {
+        AdsBase* ads = entry.ads.get();
+        if (!ads) continue;
+        try {
+            ads->InitAds();
+        } catch (const std::exception& e) {
+            SdkUtil::logE("ads helper init ads " + std::to_string(entry.key) + " ex=" + e.what());
+        }
+    }
+    loadStartRoutine();
+}
+
+void AdsHelper::loadStartRoutine() {
+    engine::Weak<AdsHelper> self(this);
+    startRoutine([](engine::Weak<AdsHelper> self) -> engine::Routine {
+        co_await engine::waitSeconds(0.2);
+        AdsHelper* helper = self.get();
+        if (!helper) co_return;
+        if (helper->isShowOpenAds(true) > 0) {
+            if (GameHelper* device = GameHelper::Instance()) device->loadAppOpenAdFull4First();
+        }
+        co_await engine::waitSeconds(2.1);
+        if (!(helper = self.get())) co_return;
+        if (helper->isFullLoadStart)
+            helper->loadFull4ThisTurn(AdsBase::PLFullSplash, false, GameRes::GetLevel(Level_type::Common), 0, false,
+                                      nullptr);
+        if (!helper->isGiftLoadStart) co_return;
+        co_await engine::waitSeconds(2.0);
+        if (!(helper = self.get())) co_return;
+        helper->loadGift4ThisTurn(AdsBase::PLGiftDefault, GameRes::GetLevel(Level_type::Common), nullptr);
+    }(self));
+}
+
+void AdsHelper::onAdsInitSuc() {
+    SdkUtil::logd(std::string("ads helper onAdsInitSuc wbn=") + boolText(isWaitShowBanner) +
+                  ", wbncl=" + boolText(isWaitShowCollapseBanner) + ", wrect=" + boolText(isWaitShowRectBanner));
+    isInitSuc = true;
+    // The banner requests that waited are replayed by the banner orchestration, which is not built yet;
+    // nothing sets them to wait before it is.
+    isWaitShowBanner = isWaitShowCollapseBanner = isWaitShowRectBanner = false;
+}
+
+// ---- Configuration ----
 
 void AdsHelper::configWithRegion(bool iSFromFir) {
-    SdkUtil::logd(std::string("ads helper configWithRegion fromFir=") + (iSFromFir ? "True" : "False") +
-                  " ad not init");
+    if (!currConfig) return;
+    std::string country = GameHelper::Instance() ? GameHelper::Instance()->countryCode : std::string();
+    SdkUtil::logd("ads helper cf ads=" + country);
+    currConfig->saveAllConfig();
+    checkSpecialCon(true);
+    initListBN();
+    initListNative();
+    initListFull();
+    initListFull2();
+    initListGift();
+    initECPMFloorAdMobMy(iSFromFir);
+    initECPMFloorMytarget();
+    if (currConfig->OpenAdShowat != -1) {
+        if (GameHelper* device = GameHelper::Instance()) {
+            const std::string id = prefs().getString("mem_df0_open_id", OpenAdIdAndroid);
+            device->configAppOpenAd(currConfig->OpenAdShowtype, currConfig->OpenAdShowat,
+                                    currConfig->OpenAdIsShowFirstOpen, currConfig->OpenAdDelTimeOpen, id);
+        }
+    }
+    if (isDisableAds(0)) hideBanner(0, false);
 }
 
-int32_t AdsHelper::isShowOpenAds(bool /*isShowFirst*/) { return 0; }
+void AdsHelper::checkCampain() {
+    if (!dicWait4Campain || dicWait4Campain->empty()) return;
+    SdkUtil::logd("ads full helper checkCampain");
+    SDKManager* session = SDKManager::Instance();
+    const std::string campaign = session ? session->mediaCampain : std::string();
+    bool applied = false;
+    if (campaign.size() > 3) {
+        const std::string lower = lowerCase(campaign);
+        for (const auto& [keys, config] : *dicWait4Campain) {
+            bool match = false;
+            for (std::string_view item : text::split(keys, ',')) {
+                if (!item.empty() && lower.rfind(lowerCase(item), 0) == 0) match = true;
+            }
+            if (!match) continue;
+            SdkUtil::logd("ads full helper checkCampain=" + campaign);
+            currConfig->mediaCampain = lower;
+            currConfig->copyCfFullFromOther(config);
+            currConfig->saveFullConfig();
+            applied = true;
+        }
+    }
+    dicWait4Campain.reset();
+    // The campaign's lists take effect as a regional configuration does.
+    if (applied) configWithRegion(true);
+}
 
-bool AdsHelper::showFull(std::string placement, int, int, int, bool, bool, bool, AdCallBack, bool, bool) {
-    SdkUtil::logd("ads full " + placement + " helper showFull ad not init");
+void AdsHelper::clearCurrAds(std::string placement) {
+    for (const RegisteredAds& entry : listAds) {
+        if (AdsBase* ads = entry.ads.get()) {
+            ads->clearCurrFull(placement);
+            ads->clearCurrGift(placement);
+        }
+    }
+}
+
+void AdsHelper::initECPMFloorAdMobMy(bool iSFromFir) {
+    if (!iSFromFir) return;
+    if (AdsBase* admob = adsAdmobMy.get()) admob->checkFloorInitRemote();
+}
+
+void AdsHelper::initECPMFloorMytarget() {
+    for (AdsBase* ads : {adsMyTarget.get(), adsMyYandex.get()}) {
+        if (!ads) continue;
+        ads->initBanner();
+        ads->initFull();
+        ads->initGift();
+    }
+}
+
+// ---- Showing guard, backdrop ----
+
+void AdsHelper::setIsAdsShowing(bool isshow) {
+    SdkUtil::logd(std::string("ads helper setIsAdsShowing=") + boolText(isshow));
+    if (isshow) ++count4AdShowing;
+    else if (count4AdShowing > 0) --count4AdShowing;
+    if (GameHelper* device = GameHelper::Instance()) device->setFlagAdShowing();
+}
+
+bool AdsHelper::guardRefuses(const std::string& prefix, const char* refusedText) {
+    if (count4AdShowing <= 0) return false;
+    if (now() - tShowAdsCheckContinue < 30000) {
+        SdkUtil::logd(prefix + refusedText);
+        return true;
+    }
+    SdkUtil::logd(prefix + " isAdsShowing and overtime -> reset isAdsShowing=false");
+    setIsAdsShowing(false);
     return false;
 }
 
-// ---- Used by the remote-configuration and attribution fronts ----
+void AdsHelper::showTransFullGift() {
+    engine::GameObject* bg = bgFullGift.get();
+    if (!bg) return;
+    bg->setActive(false);
+    engine::GameObject* first = bg->child(0);
+    if (!first) return;
+    first->setActive(false);
+    engine::Weak<engine::GameObject> backdrop = bgFullGift;
+    engine::Weak<engine::GameObject> child(first);
+    AdsProcessCB::Instance().Enqueue(
+        [backdrop, child] {
+            engine::GameObject* b = backdrop.get();
+            engine::GameObject* c = child.get();
+            if (b && c && b->activeInHierarchy()) c->setActive(true);
+        },
+        1.0f);
+}
 
-namespace {
+void AdsHelper::onclickCloseFullGift(bool /*isCallCb*/, bool isFull, bool isFull2, bool isSetTimeFull,
+                                     bool isfullImgrebytime) {
+    if (engine::GameObject* bg = bgFullGift.get()) bg->setActive(false);
+    const int64_t t = now();
+    if (!isFull) {
+        tGiftShow = t;
+        if (isFull2) tFull2Show = t;
+        return;
+    }
+    if (!isSetTimeFull) return;
+    tFullImgShow = t;
+    if (!isfullImgrebytime) tFullShow = t;
+    if (isFull2) tFullShow = tFull2Show = t;
+}
 
-// Process-wide, so it belongs to the running engine (one of its subsystems): a new engine starts with it off.
-struct RegionSwitch {
-    std::atomic<bool> off{false};
-};
+void AdsHelper::setTimeShowFull() { tFullShow = tFullImgShow = now(); }
 
-std::atomic<bool>& regionOff() { return engine::Engine::get().subsystem<RegionSwitch>().off; }
+// ---- App-open gate ----
 
-}  // namespace
+int32_t AdsHelper::isShowOpenAds(bool isShowFirst) {
+    const int32_t showAt = prefs().getInt("cf_open_ad_showat", -1);
+    const int32_t opens = prefs().getInt("mem_gl_count_play", 0);
+    const int32_t levelShow = prefs().getInt("cf_open_ad_level_show", 3);
+    const int32_t level = GameRes::LevelCommon();
+    const int32_t first = prefs().getInt("cf_open_ad_show_firstopen", 0);
+    SdkUtil::logd("ads open helper isShowOpenAds cfcountopenshow=" + std::to_string(showAt) +
+                  ", countopenshow=" + std::to_string(opens) + ", cflv=" + std::to_string(levelShow) +
+                  ", lv=" + std::to_string(level) + ", cfshowfirst=" + std::to_string(first) +
+                  ", isfirst=" + boolText(isShowFirst));
+    if (isSwitchedOffForRegion() || showAt <= 0 || opens < showAt || level < levelShow) return 0;
+    if (isShowFirst) {
+        if (first <= 0) return 0;
+        SdkUtil::logd("ads open helper isShowOpenAds first true");
+        return first;
+    }
+    SdkUtil::logd("ads open helper isShowOpenAds true");
+    return 1;
+}
 
-void AdsHelper::checkCampain() {}
+bool AdsHelper::showOpenAds() {
+    if (isSwitchedOffForRegion()) return false;
+    AdsBase* topon = registeredAds(12);
+    return topon && topon->showSplashAds();
+}
+
+// ---- Resign and return watches ----
+
+void AdsHelper::waitStatusAdsCloseErr() {
+    SdkUtil::logd("ads helper waitStatusAdsCloseErr");
+    auto check = [](int32_t& watch, int32_t armed, const std::shared_ptr<ShowSequence>& seq, const char* line) {
+        if (watch != armed) return;
+        watch = 0;
+        if (!seq || seq->firstEnded) return;
+        SdkUtil::logd(line);
+        seq->firstEnded = true;
+        report(seq->cb, AD_State::AD_SHOW_MISS_CB);
+    };
+    check(statuschekAdsFullErr, 2, fullShow_, "ads helper waitStatusAdsCloseErr full: AD_SHOW_MISS_CB");
+    check(statuschekAdsGiftErr, 2, giftShow_, "ads helper waitStatusAdsCloseErr gift: AD_SHOW_MISS_CB");
+}
+
+void AdsHelper::waitStatusAdsShowErr() {
+    SdkUtil::logd("ads helper waitStatusAdsShowErr");
+    auto check = [](int32_t& watch, const std::shared_ptr<ShowSequence>& seq, const char* line) {
+        if (watch != 1) return;
+        watch = 0;
+        if (!seq || seq->firstEnded) return;
+        SdkUtil::logd(line);
+        seq->firstEnded = true;
+        report(seq->cb, AD_State::AD_SHOW_MISS_CB);
+    };
+    check(statuschekAdsFullErr, fullShow_, "ads helper waitStatusAdsShowErr full: AD_SHOW_MISS_CB");
+    check(statuschekAdsGiftErr, giftShow_, "ads helper waitStatusAdsShowErr gift: AD_SHOW_MISS_CB");
+}
+
+// ---- Region switch ----
 
 void AdsHelper::switchOffForRegion() {
-    if (!regionOff().exchange(true)) SdkUtil::logd("ads helper switched off for the region: every ad request is refused");
-}
-
-bool AdsHelper::isSwitchedOffForRegion() {
-    engine::Engine* running = engine::Engine::current();
-    const RegionSwitch* region = running ? running->subsystems().find<RegionSwitch>() : nullptr;
-    return region && region->off.load();
-}
-
-// ---- Remove-ads entitlement ----
-
-bool AdsHelper::isRemoveAds(int flagCheckGift) {
-    const int32_t bits = storedInt(kRmAdsKey);
-    if (AdsHelper* helper = Instance()) {
-        if ((bits & kBitTimed) == 0) {
-            helper->flagTimeRmAd = 0;
-            helper->timeRmAd = 0;
-        } else if (helper->flagTimeRmAd <= 0) {
-            helper->flagTimeRmAd = storedInt(kRmTimeBuyKey);
-            helper->timeRmAd = saturate32(int64_t{storedInt(kRmTimeKey)} * 3600);
-        }
+    if (processState().regionOff.exchange(true)) return;
+    SdkUtil::logd("ads helper switched off for the region: every ad request is refused");
+    try {
+        GameHelper::setRemoveAds4OpenAds(1);
+    } catch (const std::exception& e) {
+        SdkUtil::logd(std::string("ads helper setRemoveAds4OpenAds ex=") + e.what());
     }
-    if (flagCheckGift == 1) return (bits & (kBitRemovedGift | kBitSubscription)) != 0;
-    return bits != 0;
-}
-
-void AdsHelper::setRemoveAds(int flag, int timeRemoveHours, int timeBuy) {
-    SdkUtil::logd("ads helper rmads setRemoveAds flag=" + std::to_string(flag) + "-time=" +
-                  std::to_string(timeRemoveHours) + "-timeBuy=" + std::to_string(timeBuy));
-    if (flag <= 0) return;
-    int32_t toSet = flag;
-    if (timeRemoveHours > 0) {
-        if (timeRemoveHours > kMaxRemoveAdsHours) {
-            SdkUtil::logE("ads helper rmads setRemoveAds refused: " + std::to_string(timeRemoveHours) +
-                          " hours is more than " + std::to_string(kMaxRemoveAdsHours));
-            return;
-        }
-        if (timeBuy <= 9999) {
-            const std::optional<int64_t> now = deviceMillis("setRemoveAds");
-            if (!now) {
-                SdkUtil::logE("ads helper rmads setRemoveAds refused: no device time for the start");
-                return;
-            }
-            timeBuy = saturate32(*now / 1000);
-        }
-        if (AdsHelper* helper = Instance()) {
-            helper->flagTimeRmAd = timeBuy;
-            helper->timeRmAd = saturate32(int64_t{timeRemoveHours} * 3600);
-        }
-        storeInt(kRmTimeKey, timeRemoveHours);
-        storeInt(kRmTimeBuyKey, timeBuy);
-        toSet = kBitTimed;
-    }
-    storeInt(kRmAdsKey, storedInt(kRmAdsKey) | toSet);
-    engine::PlayerPrefs::save();
-    tellOpenAdsRemoved(1);
     if (AdsHelper* helper = Instance()) {
         helper->hideBanner(0, false);
         helper->hideBannerCollapse(false);
@@ -366,137 +628,11 @@ void AdsHelper::setRemoveAds(int flag, int timeRemoveHours, int timeBuy) {
     }
 }
 
-int64_t AdsHelper::timePurchaseRemoveAdWithTime() {
-    if (storedInt(kRmAdsKey) == 0) return 0;
-    return int64_t{storedInt(kRmTimeBuyKey)} * 1000;
+bool AdsHelper::isSwitchedOffForRegion() {
+    engine::Engine* running = engine::Engine::current();
+    const ProcessState* state = running ? running->subsystems().find<ProcessState>() : nullptr;
+    return state && state->regionOff.load();
 }
-
-void AdsHelper::ResetAdsTime() {
-    SdkUtil::logd("ads helper rmads ResetAdsTime");
-    flagTimeRmAd = 0;
-    timeRmAd = 0;
-    storeInt(kRmTimeBuyKey, 0);
-    storeInt(kRmTimeKey, 0);
-    const int32_t bits = storedInt(kRmAdsKey) & 7;
-    storeInt(kRmAdsKey, bits);
-    engine::PlayerPrefs::save();
-    if (bits == 0) tellOpenAdsRemoved(0);
-}
-
-void AdsHelper::resetAdsSub() {
-    SdkUtil::logd("ads helper rmads resetAdsSub");
-    const int32_t bits = storedInt(kRmAdsKey) & ~kBitSubscription;
-    storeInt(kRmAdsKey, bits);
-    engine::PlayerPrefs::save();
-    if (bits == 0) tellOpenAdsRemoved(0);
-}
-
-void AdsHelper::removeAdsWithTimeInterval(int timeIntervalInHour, std::function<void(bool)> result) {
-    if (timeIntervalInHour > kMaxRemoveAdsHours) {
-        SdkUtil::logE("ads helper rmads removeAdsWithTimeInterval refused: " + std::to_string(timeIntervalInHour) +
-                      " hours is more than " + std::to_string(kMaxRemoveAdsHours));
-        if (result) result(false);
-        return;
-    }
-    Myapi::ApiManager::getTimeOnline(0, [timeIntervalInHour, result = std::move(result)](bool ok, int64_t timeMs) {
-        if (result) result(ok);
-        if (!ok) return;
-        const std::optional<int64_t> now = deviceMillis("removeAdsWithTimeInterval");
-        if (!now) return;
-        const int64_t online = timeMs / 60000;
-        if (SDKManager* session = SDKManager::Instance()) {
-            session->timeOnline = online;
-            session->timeWhenGetOnline = *now / 60000;
-        }
-        storeInt(kIntervalKey, saturate32(int64_t{timeIntervalInHour} * 60));
-        storeInt(kIntervalBeginKey, saturate32(online));
-    });
-}
-
-void AdsHelper::checkRemoveAdsInterval() {
-    if (storedInt(kIntervalKey) <= 0) return;
-    ++countTryCheckRemoveInterval;
-    engine::Weak<AdsHelper> self(this);
-    Myapi::ApiManager::getTimeOnline(0, [self](bool ok, int64_t timeMs) {
-        AdsHelper* helper = self.get();
-        if (!helper) return;
-        if (ok) {
-            const std::optional<int64_t> now = deviceMillis("checkRemoveAdsInterval");
-            if (!now) return;
-            if (SDKManager* session = SDKManager::Instance()) {
-                session->timeOnline = timeMs / 60000;
-                session->timeWhenGetOnline = *now / 60000;
-            }
-        } else if (helper->countTryCheckRemoveInterval < kMaxTryCheckInterval) {
-            helper->invoke("checkRemoveAdsInterval", kRetryCheckIntervalSeconds,
-                           [self] {
-                               if (AdsHelper* h = self.get()) h->checkRemoveAdsInterval();
-                           });
-        }
-    });
-}
-
-bool AdsHelper::isRemoveAdsInterval() {
-    const int32_t length = storedInt(kIntervalKey);
-    SDKManager* session = SDKManager::Instance();
-    if (length <= 0 || !session || session->timeOnline <= 0 || cfStatusRemoveAdsInterval != 1) return false;
-    const std::optional<int64_t> nowMs = deviceMillis("isRemoveAdsInterval");
-    if (!nowMs) return false;
-    const int64_t now = *nowMs / 60000;
-    // The device clock set back behind the fetch moment: the elapsed time is unknown until the next fetch.
-    if (now < session->timeWhenGetOnline) return false;
-    const int64_t left = int64_t{storedInt(kIntervalBeginKey)} + length - session->timeOnline;
-    return left > 0 && now - session->timeWhenGetOnline < left;
-}
-
-void AdsHelper::setStartTimeNoAds() {
-    const std::optional<int64_t> now = deviceMillis("setStartTimeNoAds");
-    if (!now) return;
-    storeInt(kNoAdsStartKey, saturate32(*now / 60000));
-}
-
-bool AdsHelper::isNoAdsTime() {
-    const std::optional<int64_t> now = deviceMillis("isNoAdsTime");
-    if (!now) return false;
-    if (*now / 60000 - storedInt(kNoAdsStartKey) > kNoAdsWindowMinutes) return false;
-    SdkUtil::logd("ads helper isNoAdsTime true");
-    return true;
-}
-
-bool AdsHelper::isDisableAds(int flag) {
-    if (flag < 0 || flag > 2) {
-        SdkUtil::logE("ads helper isDisableAds refused: the format " + std::to_string(flag) +
-                      " is not 0 (banners), 1 (interstitials) or 2 (rewarded ads)");
-        return true;
-    }
-    return (maskAdsStatus & (1 << flag)) == 0;
-}
-
-void AdsHelper::checkLogVipAds() {
-    if (StepPoint4LogVipAds <= 0) return;
-    const int64_t points = int64_t{storedInt(kFullPointKey)} * 2 + int64_t{storedInt(kGiftPointKey)} * 3;
-    if (points <= LowPoint4LogVipAds) return;
-    const int64_t mark = (points / StepPoint4LogVipAds) * StepPoint4LogVipAds;
-    if (mark > std::numeric_limits<int32_t>::max() || mark < std::numeric_limits<int32_t>::min()) {
-        SdkUtil::logE("ads helper checkLogVipAds refused: the mark " + std::to_string(mark) + " cannot be stored");
-        return;
-    }
-    if (mark == storedInt(kLastVipPointKey)) return;
-    storeInt(kLastVipPointKey, static_cast<int32_t>(mark));
-    FIRhelper::logEvent(vipAdsEventName(mark));
-}
-
-void AdsHelper::hideBanner(int type, bool isOnlyBn) {
-    SdkUtil::logd("ads helper hideBanner type=" + std::to_string(type) + " isOnlyBn=" + (isOnlyBn ? "True" : "False") +
-                  ": no banner orchestration");
-}
-
-void AdsHelper::hideBannerCollapse(bool isDestroy) {
-    SdkUtil::logd(std::string("ads helper hideBannerCollapse isDestroy=") + (isDestroy ? "True" : "False") +
-                  ": no banner orchestration");
-}
-
-void AdsHelper::hideBannerRect() { SdkUtil::logd("ads helper hideBannerRect: no banner orchestration"); }
 
 // ---- Adapter registry ----
 
@@ -515,66 +651,6 @@ AdsBase* AdsHelper::getAdsFromId(int type) const {
     if (type >= 20 && type <= 23) return enabled(0);
     if (type == 60 || type == 61) return enabled(60);
     return nullptr;
-}
-
-// ---- Native ads ----
-
-namespace {
-
-std::string nativeName(std::string placement) {
-    if (placement.rfind("nt_", 0) != 0) placement.insert(0, "nt_");
-    return placement;
-}
-
-}  // namespace
-
-void AdsHelper::initListNative() {
-    listStepShowNative.clear();
-    if (AdsBase* admob = registeredAds(0)) listStepShowNative.emplace_back(admob);
-}
-
-AdsBase* AdsHelper::nativeAds() {
-    if (listStepShowNative.empty()) initListNative();
-    if (listStepShowNative.empty()) return nullptr;
-    AdsBase* admob = listStepShowNative.front().get();
-    return admob && admob->isEnable ? admob : nullptr;
-}
-
-void AdsHelper::showNative(std::string placement, AdsNativeObject* obAds, bool isRefresh, bool stillShowWhenRmAd,
-                           AdCallBack cb, int dfShow) {
-    const std::string name = nativeName(std::move(placement));
-    if (stillShowWhenRmAd || !isRemoveAds(0)) {
-        const AdCfPlacement* rule = getCfAdsPlacement(name, dfShow);
-        if (!rule || rule->flagShow != 0) {
-            SdkUtil::logd("ads native " + name + " helper showNative");
-            if (AdsBase* admob = nativeAds()) {
-                admob->showNative(name, obAds, isRefresh, std::move(cb));
-            } else {
-                // No network serves native ads: the slot's owner still gets its answer.
-                report(cb, AD_State::AD_LOAD_FAIL);
-            }
-            return;
-        }
-        SdkUtil::logd("ads native " + name + " helper showNative cf not show");
-    }
-    if (obAds) obAds->gameObject().setActive(false);
-}
-
-void AdsHelper::loadNative(std::string placement, bool stillShowWhenRmAd) {
-    const std::string name = nativeName(std::move(placement));
-    if (!stillShowWhenRmAd && isRemoveAds(0)) return;
-    SdkUtil::logd("ads native " + name + " helper loadNative ");
-    if (AdsBase* admob = nativeAds()) admob->loadNative(name, nullptr, nullptr);
-}
-
-void AdsHelper::loadNative4NextShow(std::string placement, bool stillShowWhenRmAd) {
-    loadNative(std::move(placement) + "_more", stillShowWhenRmAd);
-}
-
-void AdsHelper::freeNative(AdsNativeObject* ad) {
-    SdkUtil::logd("ads native helper freeNative");
-    if (!ad) return;
-    if (AdsBase* admob = nativeAds()) admob->freeNative(ad);
 }
 
 }  // namespace mygame::sdk

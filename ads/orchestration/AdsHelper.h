@@ -1,20 +1,35 @@
 #pragma once
 // The ad manager: the single ad entry point of the game, the SDK and the adapters' callbacks.
 //
-// So far it holds the per-placement show rules, the members the adapter base reads, the remove-ads
-// entitlement, the adapter registry and the native-ad requests. It starts no ad network, so its
-// interstitial and rewarded preloads refuse the way an uninitialised manager does.
+// It registers the scene's adapters under their network keys, initialises them once, applies the ad
+// configuration (region, media campaign, special conditions) and builds the per-format lists of network
+// keys from it. Interstitial, second-line and rewarded requests pass the show rules (daily allowances,
+// intervals, level and session starts, request counts, the showing guard) and then walk those lists
+// until an adapter shows or loads an ad; the ad's states reach the caller's callback. It also holds the
+// per-placement rules, the remove-ads entitlement and the native-ad requests.
+//
+// Every request it refuses answers its load callback once with AD_LOAD_FAIL, and a refused or failed
+// interstitial or rewarded show answers its callback once with AD_SHOW_FAIL besides the result it
+// returns: no callback is left waiting. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "sdk/core/AdCallBack.h"
 #include "ads/orchestration/AdCfPlacement.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "sdk/config/ObjectAdsCf.h"
+#include "sdk/core/AdCallBack.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace mygame::sdk {
 
@@ -26,26 +41,189 @@ public:
     // The first live instance; null when there is none. Main thread.
     static AdsHelper* Instance();
 
-    // Claims the instance place and fills the adapter registry; tells the Java side that open ads are
-    // allowed when no removal is stored. A later instance does nothing.
+    // Creation: claims the instance place (a later instance does nothing, now or later), registers the
+    // scene's adapters, loads the stored configuration, the first-open time and the counters.
     void awake() override;
-    // The first frame: the network time is fetched again while a network-timed removal is stored.
+    // The first frame: cursors reset, daily allowances, special conditions, the network lists, the
+    // networks' initialisation and the network-time check of a timed removal.
     void start() override;
-    // Each frame: the timed-removal expiry check (below).
+    // Each frame: the timed-removal expiry check.
     void update() override;
+    void onDestroy() override;
 
-    // Set in the scene: reload an interstitial or a rewarded ad 2 s after one closed (read by AdsBase).
+    // Raised with 1 after an interstitial or a second interstitial was shown, with 2 after a rewarded ad.
+    // Process-wide (the running engine's); handlers may be added and removed from any thread.
+    static engine::Event<int>& CBShowFullGift();
+
+    // ---- Scene settings ----
+    // Reload an interstitial or a rewarded ad 2 s after one closed (read by AdsBase).
     bool isFullLoadWhenClose = false;
     bool isGiftLoadWhenClose = false;
-    // The level of the last interstitial and rewarded request.
+    // Start-up preloads of "full_splash" and "gift_default".
+    bool isFullLoadStart = false;
+    bool isGiftLoadStart = false;
+    // The app-open unit used when no "mem_df0_open_id" is stored.
+    std::string OpenAdIdAndroid;
+    // A full-screen backdrop with one child, shown around full-screen ads; may be unset.
+    engine::Weak<engine::GameObject> bgFullGift;
+
+    // ---- Configuration ----
+    // The live ad configuration, made on creation from what the parser stored last; null on a manager
+    // that is not the instance.
+    std::unique_ptr<ObjectAdsCf> currConfig;
+    // Campaign configurations waiting for the attribution data, by campaign prefixes separated by ",";
+    // absent until the parser fills it, consumed by the first checkCampain.
+    std::optional<std::vector<std::pair<std::string, ObjectAdsCf>>> dicWait4Campain;
+
+    // ---- State ----
+    bool isinitCall = false;  // the networks' initialisation was started
+    bool isInitSuc = false;   // initialisation is taken as done
+    // Full-screen ads taken as on screen (the showing guard), and when the last one was shown (device ms).
+    int32_t count4AdShowing = 0;
+    int64_t tShowAdsCheckContinue = 0;
+    bool isShowFulled = false;  // an interstitial was shown in this session
+    int32_t countFullShowOfDay = 0;
+    int32_t countGiftShowOfDay = 0;
+    int64_t timeOpenGame = 0;     // first open of the app, device ms
+    int64_t timeOpenSession = 0;  // creation of this session's manager, device ms
+    // The configuration's ironSource logic switch (1 or more: on). Set on creation; the attribution
+    // front lowers it to 0 for other media sources.
+    int32_t statusLogicIron = 0;
+    int32_t isNewlogFirtOpen = 24;  // the first-open logic code (stored "cf_open_newlogic")
+    int32_t specialTypeCurr = 0, specialStartCurr = 0, specialEndCurr = 0;
+    bool isApplySpec = false;        // special step lists are in force
+    int32_t fullDeltalTimeCurr = 0;  // the interstitial interval in force, ms
+    // Round-robin positions in the circle lists.
+    int32_t idxFullShowCircle = 0, idxFull2ShowCircle = 0, idxGiftShowCircle = 0;
+    // Show requests counted since the last interstitial and since the last second-line ad.
+    int32_t deltaloverCountFull = 100, deltaloverCountFull2 = 100;
+    int64_t tFullShow = 0, tFullImgShow = 0, tFull2Show = 0, tGiftShow = 0;
+    int32_t lvFullStepStart = -1, lvFullStepEnd = -1;  // the level-step range in use
+    // The level of the last interstitial and rewarded request, and of the last load walks.
     int32_t levelCurr4Full = 0;
     int32_t levelCurr4Gift = 0;
+    int32_t level4ApplovinFull = 0;
+    int32_t level4ApplovinGift = 0;
+    std::string nameShowFullGift;  // network name of the ad being shown
+    int32_t typeFullGift = 0;      // 0 after an interstitial was shown, 1 after a rewarded ad
+    bool isShowMultinativeFull = false;
+    // Resign and return watches: nothing arms them (a show leaves them at 0); a watch holding 2 (the app
+    // resigned while it held 1) reports a missed close through waitStatusAdsCloseErr.
+    int32_t statuschekAdsFullErr = 0, statuschekAdsGiftErr = 0;
+    // Banner requests made before the initialisation, replayed by onAdsInitSuc.
+    bool isWaitShowBanner = false, isWaitShowCollapseBanner = false, isWaitShowRectBanner = false;
+    // Full-screen ads shown since install (stored "mem_count_to_show").
+    static int32_t countTotalShowAds();
+    // Ads of the latest interstitial or rewarded show sequence still on screen.
+    int32_t statusAds2() const;
 
-    // Preloads. The networks are never initialised here, so both log "... ad not init" and call nothing.
-    // Virtual so that a test can stand in a manager that records what it was asked.
+    // ---- Core ----
+    // Today's allowances from storage; both back to the configuration's totals on a new day.
+    void checkTotalShowGiftFull();
+    // Re-evaluates the special conditions; true when a step list was re-parsed.
+    bool checkSpecialCon(bool isForceNew);
+    // checkSpecialCon(false), and every list rebuilt when it re-parsed one.
+    void checkChangeSpecialCon();
+    // Rebuild the interstitial, second-line and rewarded network lists of the configuration.
+    void initListFull();
+    void initListFull2();
+    void initListGift();
+    // The banner network lists. The banner orchestration is not built yet: logs and does nothing.
+    virtual void initListBN();
+    // Starts the networks' initialisation (after the tracking-permission request when one is due).
+    void wrapperInitAds();
+    // Initialises every registered adapter, once per process.
+    void initAds();
+    void onAdsInitSuc();
+    // Applies the live configuration: stores it, special conditions, every list, the adapters' floors,
+    // the app-open settings of the device plugin and the banner switch.
+    virtual void configWithRegion(bool iSFromFir);
+    // Applies the waiting campaign configurations whose prefix starts the install's media campaign, then
+    // drops them all.
+    virtual void checkCampain();
+    // Special conditions and every list again.
+    void reinit();
+    // Every registered adapter drops the placement's loaded interstitial and rewarded ad.
+    void clearCurrAds(std::string placement);
+    void initECPMFloorAdMobMy(bool iSFromFir);
+    void initECPMFloorMytarget();
+    void checkResumeAudio() {}
+    void checkUseAds() {}
+    // Moves the showing guard by one (never below 0) and tells the device plugin.
+    void setIsAdsShowing(bool isshow);
+    void subCountShowFull();
+    void subCountShowGift();
+    // Counts one full-screen show since install and reports it.
+    static void logCountTotal();
+    // Hides the backdrop, and shows its child again 1 s later when the backdrop is then on screen.
+    void showTransFullGift();
+    // The app-open gate: 0 no app-open ad; else 1, or with isShowFirst the first-open mode.
+    virtual int32_t isShowOpenAds(bool isShowFirst);
+    // The TopOn splash ad: true when it showed one.
+    bool showOpenAds();
+    // For each watch holding 2 (waitStatusAdsShowErr: 1): 0 again, and a missed close reported to the
+    // pending request unless its ad already ended.
+    void waitStatusAdsCloseErr();
+    void waitStatusAdsShowErr();
+
+    // The region switch: once switched off, every ad request is refused for the rest of the process (the
+    // running engine) and nothing is loaded; open ads are removed on the Java side and shown banners are
+    // hidden. A player entitled to a reward without ads still gets it.
+    static void switchOffForRegion();
+    static bool isSwitchedOffForRegion();
+
+    // ---- Interstitials ----
+    // Shows an interstitial under the interstitial rules; true when one was shown. Its states go to cb.
+    // Virtual so that a test can stand in a manager with answers of its own.
+    virtual bool showFull(std::string placement, int level, int typeShowImg, int typeShowOnPlaying, bool isShowLoad,
+                          bool isHideBtClose, bool ischecknumover, AdCallBack cb, bool isCheckDeltaTime,
+                          bool isAllowShow2);
+    // Whether an interstitial would show now for the placement, judged on the list the show would walk.
+    // Nothing is shown or counted.
+    bool checkFullWillShow(std::string placement, bool isSplash, int level, bool isShowOnPlaying,
+                           bool ischecknumover);
+    // 1 may show, 0 not yet, -1 allowance used up, 2 interval not over, 3 a replacement format may show.
+    int checkShowFull(std::string_view placement, bool isSplash, int level, bool isCheckDeltaTime);
+    bool isFull4Show(std::string placement, bool isOpenAds, bool isAll);
+    bool hasFullLoaded(std::string placement, bool incluseImg);
+    // Preloads an interstitial; cb gets AD_LOAD_OK or AD_LOAD_FAIL once. Virtual so that a test can stand
+    // in a manager that records what it was asked.
     virtual void loadFull4ThisTurn(std::string placement, bool isSplash, int level, int typeImg,
                                    bool ischecknumover, AdCallBack cb);
+    void setTimeShowFull();
+    void onclickCloseFullGift(bool isCallCb, bool isFull, bool isFull2, bool isSetTimeFull, bool isfullImgrebytime);
+    void onCloseFullGift(bool /*isFull*/) {}
+    // The number of requests needed between two interstitials at `level`.
+    int numOverFull(int level) const;
+
+    // ---- Second line ----
+    // -2 not allowed, -1 allowance used up, 0 not yet, 1 may show, 2 wait.
+    int checkShowFull2(std::string_view placement, int level, bool is4Load);
+    std::string full2WillShow(std::string_view placement, int lv);
+    // A second-line ad as a request of its own (the interstitial and rewarded rules start theirs inside
+    // their own show sequence); true when one was shown. Its states reach cb as AD_SHOW2, AD_SHOW_FAIL2
+    // and AD_CLOSE2.
+    bool showFull2(std::string placement, int level, bool isHideBtClose, bool isFull, int typeShowOnPlaying,
+                   bool isShowLoad, bool ischecknumover, int timeDelay, std::string netFG, int stateShowAfter,
+                   bool isautoClosentfullwhenClick, AdCallBack cb);
+    void loadFull2(std::string placement, int level, AdCallBack cb);
+    bool isFull24Show(std::string placement);
+    static bool checkAdShowIsSame(std::string_view namefg1, std::string_view fullgiftadnet);
+    // "full_2_" names: every "gift_" and "full_" becomes "full_2_" ("full_2_" stays), any other name gets
+    // "full_2_" in front.
+    static std::string full2Name(std::string placement);
+
+    // ---- Rewarded ads ----
+    // 0 shown (or rewarded without an ad), -1 allowance used up or interval not over, -2 nothing could
+    // show, -3 another full-screen ad is showing, -4 switched off (also for the region).
+    int showGift(std::string placement, int lv, AdCallBack cb, bool isHideBtClose, bool isAllowShow2,
+                 bool isautoClosentfullwhenClick);
+    // -1 allowance used up, 1 may show, 2 interval not over.
+    int checkShowGift();
+    // Preloads a rewarded ad; cb gets AD_LOAD_OK or AD_LOAD_FAIL once. Virtual as loadFull4ThisTurn.
     virtual void loadGift4ThisTurn(std::string placement, int lv, AdCallBack cb);
+    bool isGift4Show(std::string placement, bool isAll);
+    std::string giftWillShow(std::string_view placement);
 
     // ---- Per-placement rules ----
     // The rules in force, by placement name (with its kind prefix). Rules are never removed, so a
@@ -67,38 +245,6 @@ public:
     // that is empty the text resource "cfadsplacement"; parsed when longer than 3 characters.
     void loadCfAdsPlacement();
 
-    // ---- Used by the device facade (GameHelper) ----
-    // The orchestrator's show rules are not built yet. Until they are, these answer as a manager whose
-    // networks never started: no app-open ad, no interstitial shown, no low-floor line, no ad showing.
-    // Virtual so that a test can stand in a manager with answers of its own.
-    // Full-screen ads taken as on screen (the showing guard).
-    int32_t count4AdShowing = 0;
-    // The low-floor AdMob interstitial line (network key 10; see the adapter registry).
-    engine::Weak<AdsBase> adsAdmobMyLower;
-    // Applies the ad configuration of the current region; here it logs that nothing was applied.
-    virtual void configWithRegion(bool iSFromFir);
-    // The app-open gate: 0 (no app-open ad).
-    virtual int32_t isShowOpenAds(bool isShowFirst);
-    // Shows an interstitial under the interstitial rules: false (nothing shown; `cb` is not called).
-    virtual bool showFull(std::string placement, int level, int typeShowImg, int typeShowOnPlaying, bool isShowLoad,
-                          bool isHideBtClose, bool ischecknumover, AdCallBack cb, bool isCheckDeltaTime,
-                          bool isAllowShow2);
-    // ---- end of the device facade's members ----
-
-    // ---- Used by the remote-configuration and attribution fronts ----
-    // The configuration's ironSource logic switch (1 or more: on). The orchestrator that sets it on
-    // creation is not built yet; the attribution front lowers it to 0 for other media sources.
-    int32_t statusLogicIron = 0;
-    // Applies a configuration waiting for the media campaign. No campaign records exist before the
-    // remote ad-configuration parser is built, so there is nothing to apply and nothing happens.
-    virtual void checkCampain();
-    // The region switch: once switched off, the orchestrator refuses every ad request for the rest of
-    // the process. Recorded process-wide, so that a manager made later is off as well; the show and load
-    // rules read it once they are built.
-    static void switchOffForRegion();
-    static bool isSwitchedOffForRegion();
-    // ---- end of the remote-configuration and attribution fronts' members ----
-
     // ---- Remove-ads entitlement ----
     // Stored bits of "key_mem_rm_ads": 1 ads removed, 2 rewarded ads removed too, 4 removed (rewarded
     // too) by a subscription, 8 a timed removal running ("key_mem_rm_time_ads" hours from
@@ -116,9 +262,6 @@ public:
     // are reported, and the milestone step (0 or less: no milestone).
     int32_t LowPoint4LogVipAds = 15;
     int32_t StepPoint4LogVipAds = 5;
-    // The ad configuration's format switches: bit 1 banners, bit 2 interstitials, bit 4 rewarded ads.
-    // No current configuration record reaches the manager yet, so it holds the switches itself, all on.
-    int32_t maskAdsStatus = 7;
     // The longest removal a grant may give, in hours (ten years); a longer grant is refused.
     static constexpr int32_t kMaxRemoveAdsHours = 87600;
 
@@ -146,8 +289,8 @@ public:
     // Opens the 240-minute no-ads window now.
     void setStartTimeNoAds();
     bool isNoAdsTime();
-    // flag 0 banners, 1 interstitials, 2 rewarded ads: true when the configuration switched it off.
-    // Any other flag is refused with an error line and answers true (nothing to show).
+    // flag 0 banners, 1 interstitials, 2 rewarded ads: true when the configuration's maskAdsStatus
+    // switched it off. Any other flag is refused with an error line and answers true (nothing to show).
     bool isDisableAds(int flag);
     // Reports the ad-view milestone "SR_<mark>" once per mark.
     void checkLogVipAds();
@@ -156,12 +299,12 @@ public:
     virtual void hideBanner(int type, bool isOnlyBn);
     virtual void hideBannerCollapse(bool isDestroy);
     virtual void hideBannerRect();
-    // ---- end of the remove-ads entitlement ----
 
     // ---- Adapter registry ----
     // The adapters, set in the scene; each one set is registered under its network key when the first
-    // manager is created (adsAdmobMyLower, key 10, is above).
+    // manager is created.
     engine::Weak<AdsBase> adsAdmobMy;         // 0: AdMob
+    engine::Weak<AdsBase> adsAdmobMyLower;    // 10: AdMob, low-floor interstitial line
     engine::Weak<AdsBase> adsIron;            // 3: ironSource
     engine::Weak<AdsBase> adsApplovinMax;     // 6: AppLovin MAX
     engine::Weak<AdsBase> adsApplovinMaxMy;   // 60: AppLovin MAX through the Java controller
@@ -182,7 +325,6 @@ public:
     // 23 (AdMob formats) stand for key 0, and 60 and 61 for key 60, answered when that adapter is
     // registered and enabled. Anything else: null.
     AdsBase* getAdsFromId(int type) const;
-    // ---- end of the adapter registry ----
 
     // ---- Native ads ----
     // Native ads always go to the AdMob adapter: the native list holds the adapter registered under
@@ -193,8 +335,8 @@ public:
     // Shows a native ad in `obAds` ("nt_" put in front of the name when missing). With ads removed
     // (isRemoveAds(0)) and not stillShowWhenRmAd, or with the placement's rule (getCfAdsPlacement(name,
     // dfShow)) at flag 0, the slot is hidden (its game object deactivated) and `cb` is not called.
-    // Otherwise the AdMob adapter shows it and answers `cb`; without that adapter (absent or disabled)
-    // `cb` gets one AD_LOAD_FAIL at once.
+    // Otherwise the AdMob adapter shows it and answers `cb`; without that adapter (absent or disabled),
+    // or with the region switched off, `cb` gets one AD_LOAD_FAIL at once.
     void showNative(std::string placement, AdsNativeObject* obAds, bool isRefresh, bool stillShowWhenRmAd,
                     AdCallBack cb, int dfShow);
     // Preloads a native ad for the placement ("nt_" put in front when missing) on the AdMob adapter,
@@ -205,13 +347,76 @@ public:
     void loadNative4NextShow(std::string placement, bool stillShowWhenRmAd);
     // Hands the slot's ad back to the AdMob adapter for reuse; a null slot or no adapter: nothing.
     void freeNative(AdsNativeObject* ad);
-    // ---- end of native ads ----
+
+    // One show request and the ads it put on screen (an interstitial or rewarded ad, and the second-line
+    // ad that may accompany or follow it). The adapters' callbacks hold the sequence they belong to, so a
+    // later request never takes over its callback.
+    struct ShowSequence;
+    // One preload walk over a format's lists; a newer walk of the format supersedes it.
+    struct LoadWalk;
 
 private:
     // The adapter registered under `key` (enabled or not); null when none is or it was destroyed.
     AdsBase* registeredAds(int key) const;
     // The AdMob adapter of the native list (built when empty) when it is alive and enabled; else null.
     AdsBase* nativeAds();
+
+    // Device ms (the device plugin's clock; the engine's clock when the plugin cannot answer).
+    static int64_t now();
+    // The showing guard of a show request: true (refused) while an ad is taken as showing for less than
+    // 30,000 ms; an older one is released once. `prefix` starts the log lines.
+    bool guardRefuses(const std::string& prefix, const char* refusedText);
+    bool isRemovedForFull();
+    // The level step for `level` whose circle list is not empty, or null.
+    const StepLevelShowfull* levelStep(int level) const;
+    // The circle and repeat lists an interstitial walk for `level` uses; `resetRange` applies the range
+    // reset of the round-robin position.
+    void fullLists(int level, bool resetRange, const std::vector<int32_t>*& circle, const std::vector<int32_t>*& re);
+    // Whether the adapter of an interstitial-list key holds that key's format loaded for the placement.
+    static bool fullKeyLoaded(int key, AdsBase& ads, const std::string& placement);
+    // Circle list rotated to start at `idx`, then the repeat list.
+    static std::vector<int32_t> rotatedOrder(const std::vector<int32_t>& circle, const std::vector<int32_t>& re,
+                                             int32_t idx);
+    // The networks an interstitial show tries, in order: the replacement list of typeShowImg 1 to 5, else
+    // the rotated circle list and the repeat list; `circleCount` gets the rotated circle part's size.
+    std::vector<int32_t> fullShowOrder(int typeShowImg, int level, size_t& circleCount, bool resetRange);
+    std::string fullWillShow(const std::string& placement, int level);
+
+    bool showFullCircle(const std::shared_ptr<ShowSequence>& seq, int typeShowImg, bool delayed);
+    void onFullState(const std::shared_ptr<ShowSequence>& seq, AD_State state);
+    void whenShowFullOk(bool isShowLoad, bool isShoww2, int code, bool isSetTimeFull, bool isFullImgReTime);
+    void waitCheckCbFullErr(const std::shared_ptr<ShowSequence>& seq, bool secondAd);
+    void loadFullStep(const std::shared_ptr<LoadWalk>& walk);
+
+    // The second line inside a sequence; true when a second ad was shown (the sequence then counts it).
+    bool showFull2For(const std::shared_ptr<ShowSequence>& seq, std::string placement, int level, bool isHideBtClose,
+                      bool isFull, int typeShowOnPlaying, bool isShowLoad, bool ischecknumover, int timeDelay,
+                      const std::string& netFG, bool isautoClosentfullwhenClick);
+    bool showFull2Circle(const std::shared_ptr<ShowSequence>& seq, const std::string& placement, bool isFull,
+                         bool isShowLoad, int timeDelay, const std::string& nameFullGift, bool isHideBtClose,
+                         bool isautoClosentfullwhenClick);
+    void onFull2State(const std::shared_ptr<ShowSequence>& seq, bool isFull, AD_State state);
+    void loadFull2Step(const std::shared_ptr<LoadWalk>& walk);
+
+    bool highPriorityGift(const std::string& placement);
+    bool showGiftCircle(const std::shared_ptr<ShowSequence>& seq, float timeDelay);
+    void onGiftState(const std::shared_ptr<ShowSequence>& seq, AD_State state);
+    void waitCheckCbGiftErr(const std::shared_ptr<ShowSequence>& seq);
+    void loadGiftStep(const std::shared_ptr<LoadWalk>& walk);
+
+    // Answers the superseded walk's caller AD_LOAD_FAIL and forgets it.
+    static void supersede(std::shared_ptr<LoadWalk>& walk);
+    // Prunes a format's lists (see initListFull) and logs them.
+    void pruneLists(std::vector<int32_t>& circle, std::vector<int32_t>& re, const std::vector<int32_t>& pseudoKeys,
+                    bool refill) const;
+    void loadStartRoutine();
+
+    std::shared_ptr<ShowSequence> fullShow_;   // the pending interstitial request
+    std::shared_ptr<ShowSequence> giftShow_;   // the pending rewarded request
+    std::shared_ptr<ShowSequence> full2Show_;  // the pending request of the last second-line ad
+    std::shared_ptr<LoadWalk> fullLoad_, full2Load_, giftLoad_;
+    // Which special step lists are in force (interstitial, rewarded).
+    bool specFullApplied_ = false, specGiftApplied_ = false;
 };
 
 }  // namespace mygame::sdk

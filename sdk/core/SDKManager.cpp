@@ -1,6 +1,7 @@
 #include "sdk/core/SDKManager.h"
 
 #include "platform/engine/FirstInstance.h"
+#include "platform/engine/Log.h"
 
 namespace mygame::sdk {
 
@@ -15,5 +16,9 @@ SDKManager* SDKManager::Instance() { return First::get(); }
 void SDKManager::awake() {
     First::claim(*this);
 }
+
+void SDKManager::showWait4ShowFull() { engine::Log::debug("mysdk: sdkmanager showWait4ShowFull: no wait overlay"); }
+
+void SDKManager::closeWaitShowFull() { engine::Log::debug("mysdk: sdkmanager closeWaitShowFull: no wait overlay"); }
 
 }  // namespace mygame::sdk

@@ -35,6 +35,18 @@ public:
     std::string mediaCampain;
     // ---- end of the attribution front's members ----
 
+    // ---- Used by the ad manager's show rules ----
+    // The session's facts as the session manager will fill them: this session is the first of a new
+    // calendar day, its number since install, and the total level play time in seconds. Until the session
+    // itself is built they keep these values: no new day, no session counted, no play time.
+    bool flagNewDay = false;
+    int32_t counSessionGame = 0;
+    int64_t totalTimePlayGame = 0;
+    // The loading overlay before an interstitial, and its closing. No overlay exists in this build: each
+    // writes a debug line and shows nothing.
+    void showWait4ShowFull();
+    void closeWaitShowFull();
+
     // ---- Used by the ad manager's network-timed ad removal ----
     // The network time in minutes since the Unix epoch, -1 until it was fetched in this session, and
     // the device clock in minutes when it was taken.

@@ -1,8 +1,10 @@
 #include "sdk/services/LogEventApi.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/engine/JsonWriter.h"
+#include "platform/engine/Log.h"
 #include "sdk/core/SdkUtil.h"
 
 namespace mygame::sdk {
@@ -40,6 +42,11 @@ void LogEventApi::logResource(int32_t lv, std::string_view flowtype, std::string
     const std::string body = resourceBody(lv, flowtype, itemtype, itemid, currency, amount, vaB, vaA, des);
     SdkUtil::logd("logresource:=" + body);
     LogEvent(MyEventLog::logResource, body, false);
+}
+
+void LogEventApi::LogAds(AdsTypeLog typeLog, std::string_view where) {
+    engine::Log::debug(std::string("LogAds ") + (typeLog == AdsTypeLog::Interstitial ? "Interstitial" : "Reward") +
+                       " " + std::string(where) + " dropped: no backend client");
 }
 
 }  // namespace mygame::sdk

@@ -28,6 +28,10 @@ public:
     void logResource(int32_t lv, std::string_view flowtype, std::string_view itemtype, int32_t itemid,
                      std::string_view currency, int32_t amount, int32_t vaB, int32_t vaA, std::string_view des);
 
+    // One ad event (an interstitial or a rewarded ad shown at `where`). Without a backend client it is
+    // dropped with the debug line "LogAds <type> <where> dropped: no backend client".
+    void LogAds(AdsTypeLog typeLog, std::string_view where);
+
     // The body of a resource-flow event:
     // {"level":1,"flowType":"source","itemType":"gold","itemId":1,"currency":"gold","amount":5,
     //  "valueBefore":10,"valueAfter":15,"dictionaryDetail":"..."}

@@ -117,7 +117,7 @@ TEST_F(RemoveAdsTest, BitsAnswerTheQueriesAndTheSubscriptionsEndClearsOnlyItsBit
     }
 }
 
-TEST_F(RemoveAdsTest, CreationLoadsTheTimedRemovalAndTellsTheJavaSideOnlyWhenNothingIsRemoved) {
+TEST_F(RemoveAdsTest, CreationLoadsTheTimedRemovalAndTellsTheJavaSideWhetherAdsAreRemoved) {
     struct Case {
         int32_t bits, hours, start;
         std::vector<int32_t> told;
@@ -125,9 +125,9 @@ TEST_F(RemoveAdsTest, CreationLoadsTheTimedRemovalAndTellsTheJavaSideOnlyWhenNot
     };
     const std::vector<Case> cases = {
         {0, 0, 0, {0}, 0, 0},
-        {1, 0, 0, {}, 0, 0},
-        {8, 24, 1'767'000'000, {}, 1'767'000'000, 86'400},
-        {1, 24, 1'767'000'000, {}, 0, 0},  // a stored length without bit 8 is not a running removal
+        {1, 0, 0, {1}, 0, 0},
+        {8, 24, 1'767'000'000, {1}, 1'767'000'000, 86'400},
+        {1, 24, 1'767'000'000, {1}, 0, 0},  // a stored length without bit 8 is not a running removal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("bits " + std::to_string(c.bits));
@@ -398,7 +398,8 @@ TEST_F(RemoveAdsTest, TheNoAdsWindowLasts240MinutesFromItsStart) {
 
 TEST_F(RemoveAdsTest, FormatsAreOffWhenTheirConfigurationBitIsClear) {
     HidingManager& manager = makeManager();
-    EXPECT_EQ(manager.maskAdsStatus, 7);
+    ASSERT_TRUE(manager.currConfig);
+    EXPECT_EQ(manager.currConfig->maskAdsStatus, 15);  // the configuration's default: every format on
     struct Case {
         int32_t mask;
         bool banner, full, gift;
@@ -408,12 +409,12 @@ TEST_F(RemoveAdsTest, FormatsAreOffWhenTheirConfigurationBitIsClear) {
                                            {5, false, true, false},
                                            {3, false, false, true},
                                            {0, true, true, true}}) {
-        manager.maskAdsStatus = c.mask;
+        manager.currConfig->maskAdsStatus = c.mask;
         EXPECT_EQ(manager.isDisableAds(0), c.banner) << "mask " << c.mask;
         EXPECT_EQ(manager.isDisableAds(1), c.full) << "mask " << c.mask;
         EXPECT_EQ(manager.isDisableAds(2), c.gift) << "mask " << c.mask;
     }
-    manager.maskAdsStatus = 15;
+    manager.currConfig->maskAdsStatus = 15;
     EXPECT_TRUE(manager.isDisableAds(3));
     EXPECT_TRUE(manager.isDisableAds(-1));
     EXPECT_EQ(world.log().containing("ads helper isDisableAds refused").size(), 2u);
