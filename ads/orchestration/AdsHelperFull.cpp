@@ -21,6 +21,7 @@
 namespace mygame::sdk {
 
 using ads_detail::boolText;
+using ads_detail::debugLogOn;
 using ads_detail::finishWalk;
 using ads_detail::nextWalkKey;
 using ads_detail::withPrefix;
@@ -203,16 +204,20 @@ bool AdsHelper::showFull(std::string placement, int level, int typeShowImg, int 
                          bool isHideBtClose, bool ischecknumover, AdCallBack cb, bool isCheckDeltaTime,
                          bool isAllowShow2) {
     placement = withPrefix(std::move(placement), "full_");
-    const std::string prefix = "ads full " + placement;
+    // Lines are built only when debug lines are written: a refusal then allocates nothing.
+    auto say = [&](std::string_view text) {
+        return debugLogOn() ? "ads full " + placement + std::string(text) : std::string();
+    };
+    const std::string prefix = say("");
     auto refuse = [&](const std::string& line) {
         if (!line.empty()) SdkUtil::logd(line);
         report(cb, AD_State::AD_SHOW_FAIL);
         return false;
     };
-    if (!currConfig) return refuse(prefix + " helper showFull no ad manager instance");
-    if (isRemovedForFull()) return refuse(prefix + " helper showFull is removed ads");
+    if (!currConfig) return refuse(say(" helper showFull no ad manager instance"));
+    if (isRemovedForFull()) return refuse(say(" helper showFull is removed ads"));
     if (typeShowOnPlaying > 0 && currConfig->fullShowPlaying != 1)
-        return refuse(prefix + " helper showFull return when not allow show on playing");
+        return refuse(say(" helper showFull return when not allow show on playing"));
     if (guardRefuses(prefix, " helper showFull is ads showing")) return refuse("");
     const bool splash = isSplashPlacement(placement);
     if (!splash && ischecknumover) {

@@ -1,5 +1,6 @@
 #pragma once
 // The ad manager's request records, shared by its interstitial, second-line and rewarded rules.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "sdk/core/AdCallBack.h"
+#include "sdk/core/SdkUtil.h"
 
 namespace mygame::sdk {
 
@@ -50,6 +52,10 @@ struct AdsHelper::LoadWalk {
 namespace ads_detail {
 
 inline const char* boolText(bool value) { return value ? "True" : "False"; }
+
+// Whether debug lines are written: refusal paths build their lines only then, so that a refused request
+// costs no allocation when logging is off.
+inline bool debugLogOn() { return SdkUtil::levelLog.load(std::memory_order_relaxed) <= 0; }
 
 // Ends a walk: its caller gets `state` once.
 inline void finishWalk(AdsHelper::LoadWalk& walk, AD_State state) {
