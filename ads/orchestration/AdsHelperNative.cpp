@@ -36,6 +36,11 @@ AdsBase* AdsHelper::nativeAds() {
 void AdsHelper::showNative(std::string placement, AdsNativeObject* obAds, bool isRefresh, bool stillShowWhenRmAd,
                            AdCallBack cb, int dfShow) {
     const std::string name = nativeName(std::move(placement));
+    if (isSwitchedOffForRegion()) {
+        SdkUtil::logd("ads native " + name + " helper showNative switched off for the region");
+        report(cb, AD_State::AD_LOAD_FAIL);
+        return;
+    }
     if (stillShowWhenRmAd || !isRemoveAds(0)) {
         const AdCfPlacement* rule = getCfAdsPlacement(name, dfShow);
         if (!rule || rule->flagShow != 0) {
@@ -55,7 +60,7 @@ void AdsHelper::showNative(std::string placement, AdsNativeObject* obAds, bool i
 
 void AdsHelper::loadNative(std::string placement, bool stillShowWhenRmAd) {
     const std::string name = nativeName(std::move(placement));
-    if (!stillShowWhenRmAd && isRemoveAds(0)) return;
+    if (isSwitchedOffForRegion() || (!stillShowWhenRmAd && isRemoveAds(0))) return;
     SdkUtil::logd("ads native " + name + " helper loadNative ");
     if (AdsBase* admob = nativeAds()) admob->loadNative(name, nullptr, nullptr);
 }

@@ -283,3 +283,15 @@ TEST_F(AdsHelperNativeTest, TheNativeListIsRebuiltFromTheRegistry) {
 }
 
 }  // namespace
+
+TEST_F(AdsHelperNativeTest, SwitchedOffForTheRegionAShowFailsOnceAndNothingIsAsked) {
+    AdsHelper& manager = makeUsualManager();
+    AdsHelper::switchOffForRegion();
+    AdsNativeObject& slot = makeSlot();
+    manager.showNative("main", &slot, false, true, collect(), 2);
+    manager.loadNative("main", true);
+    world.stepFrames(3);
+    EXPECT_EQ(states, (std::vector<AD_State>{AD_State::AD_LOAD_FAIL}));
+    EXPECT_TRUE(admob.requests().empty());
+    EXPECT_EQ(otherRequests(), 0u);
+}
