@@ -155,15 +155,23 @@ std::string AdsHelper::full2WillShow(std::string_view placement, int lv) {
 bool AdsHelper::showFull2(std::string placement, int level, bool isHideBtClose, bool isFull, int typeShowOnPlaying,
                           bool isShowLoad, bool ischecknumover, int timeDelay, std::string netFG,
                           int /*stateShowAfter*/, bool isautoClosentfullwhenClick, AdCallBack cb) {
-    if (!currConfig) return false;
+    if (!currConfig) {
+        report(cb, AD_State::AD_SHOW_FAIL2);
+        return false;
+    }
     auto seq = std::make_shared<ShowSequence>();
     seq->kind = ShowSequence::Kind::Full2;
     seq->placement = placement;
     seq->cb = std::move(cb);
     seq->level = level;
     seq->firstDone = seq->firstEnded = true;  // no first ad in this sequence
-    return showFull2For(seq, std::move(placement), level, isHideBtClose, isFull, typeShowOnPlaying, isShowLoad,
-                        ischecknumover, timeDelay, netFG, isautoClosentfullwhenClick);
+    if (showFull2For(seq, std::move(placement), level, isHideBtClose, isFull, typeShowOnPlaying, isShowLoad,
+                     ischecknumover, timeDelay, netFG, isautoClosentfullwhenClick))
+        return true;
+    // Refused or nothing shown: the caller is answered once, as every refused show request is. (Inside an
+    // interstitial or rewarded sequence the first ad's own states answer instead.)
+    report(seq->cb, AD_State::AD_SHOW_FAIL2);
+    return false;
 }
 
 bool AdsHelper::showFull2For(const std::shared_ptr<ShowSequence>& seq, std::string placement, int level,
