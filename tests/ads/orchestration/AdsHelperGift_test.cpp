@@ -539,8 +539,12 @@ TEST(AdsHelperGift, TheSecondAdStartsWithTheRewardedAdOnlyForTypesTwoAndThreeWit
         GiftScene s;
         readySecondLine(s, c.type);
         s.m().currConfig->fullFlagFor2vscl = c.flag;
+        std::vector<int> raised;
+        auto subscription = AdsHelper::CBShowFullGift().subscribe([&](int kind) { raised.push_back(kind); });
         ASSERT_EQ(s.show(99, c.allow), 0);
         EXPECT_EQ(s.admobLower.requests("showFull").size(), c.second ? 1u : 0u);
+        EXPECT_EQ(raised, c.second ? (std::vector<int>{1, 2}) : (std::vector<int>{2}));
+        EXPECT_EQ(s.m().count4AdShowing, 1) << "a second line that shows nothing leaves the guard up";
     }
 }
 
@@ -548,14 +552,18 @@ TEST(AdsHelperGift, AfterTheRewardedCloseTheSecondAdIsJudgedByTheLastInterstitia
     struct Case {
         int32_t type;
         int32_t levelCurr4Full;
-        bool second;
+        bool asked;   // the second line was asked to show
+        bool second;  // and showed
     };
-    const Case cases[] = {{5, 7, true}, {6, 7, true}, {5, 3, false}, {6, 3, false}, {2, 7, false}, {4, 7, false}};
+    const Case cases[] = {{5, 7, true, true},   {6, 7, true, true},   {5, 3, false, false}, {6, 3, false, false},
+                          {2, 7, false, false}, {4, 7, false, false}, {5, 7, true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " level " + std::to_string(c.levelCurr4Full));
+        SCOPED_TRACE("type " + std::to_string(c.type) + " level " + std::to_string(c.levelCurr4Full) +
+                     (c.asked && !c.second ? " nothing to show" : ""));
         GiftScene s;
         readySecondLine(s, c.type);
-        if (c.type == 2) s.admobLower.setShowResult(kSecond, false);  // only the close path is looked at
+        // Type 2 shows its second ad with the rewarded one; only the close path is looked at here.
+        if (c.type == 2 || (c.asked && !c.second)) s.admobLower.setShowResult(kSecond, false);
         s.m().currConfig->full2LevelStart = 5;
         s.m().levelCurr4Full = c.levelCurr4Full;
         ASSERT_EQ(s.show(99), 0);  // the rewarded request's own level passes
@@ -564,7 +572,7 @@ TEST(AdsHelperGift, AfterTheRewardedCloseTheSecondAdIsJudgedByTheLastInterstitia
         s.iron.answerShow(kPlacement, AD_State::AD_REWARD_OK);
         s.iron.answerShow(kPlacement, AD_State::AD_CLOSE);
         s.world.step();
-        EXPECT_EQ(s.admobLower.requests("showFull").size(), c.second ? 1u : 0u);
+        EXPECT_EQ(s.admobLower.requests("showFull").size(), c.asked ? 1u : 0u);
         if (!c.second) {
             EXPECT_EQ(s.states, (States{AD_State::AD_SHOW, AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}));
             EXPECT_EQ(s.m().count4AdShowing, 0);
@@ -580,6 +588,61 @@ TEST(AdsHelperGift, AfterTheRewardedCloseTheSecondAdIsJudgedByTheLastInterstitia
         EXPECT_EQ(s.m().count4AdShowing, 0);
         EXPECT_EQ(s.m().tGiftShow, s.now());
     }
+}
+
+TEST(AdsHelperGift, TheRewardedShowWaitsBrieflyWhenTheSecondAdWouldComeFromTheSameFamily) {
+    struct Case {
+        const char* name;
+        int32_t giftKey;
+        const char* giftNet;
+        const char* delay;
+        bool second;  // the low line follows (it is passed over right behind an AdMob ad)
+    };
+    const Case cases[] = {
+        {"AdMob then AdMob", 0, "admob", "timeDelay=0.1", false},
+        {"another network then AdMob", 3, "ironsource", "timeDelay=0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiftScene s;
+        readySecondLine(s, 3);
+        s.m().idxGiftShowCircle = c.giftKey == 0 ? 0 : 1;
+        TestAdapter& gift = s.byKey(c.giftKey);
+        gift.giftAdNetwork = c.giftNet;
+        s.loaded(gift);
+        s.admobLower.getPlFull(kSecond, true)->isloaded = true;  // the second line would show "admob"
+        ASSERT_EQ(s.m().full2WillShow(kPlacement, 99), "admob");
+        ASSERT_EQ(s.show(), 0);
+        ASSERT_EQ(gift.requests("showGift").size(), 1u);
+        EXPECT_EQ(gift.requests("showGift")[0].args, c.delay);
+        EXPECT_EQ(s.admobLower.requests("showFull").size(), c.second ? 1u : 0u);
+    }
+}
+
+TEST(AdsHelperGift, ARequestLetThroughByTheReleaseKeepsItsOwnCallback) {
+    GiftScene s;
+    States older;
+    s.loaded(s.iron);
+    s.m().idxGiftShowCircle = 1;
+    ASSERT_EQ(s.m().showGift("skill", 99, [&](AD_State st) { older.push_back(st); }, false, true, true), 0);
+    s.iron.answerShow(kPlacement, AD_State::AD_SHOW);
+    s.world.step();
+    s.world.clock().setUtcMillis(s.m().tShowAdsCheckContinue + 30'000);
+    s.loaded(s.yandex);
+    ASSERT_EQ(s.show(), 0);
+    ASSERT_EQ(s.asked("showGift"), (std::vector<int32_t>{3, 9}));
+
+    s.iron.answerShow(kPlacement, AD_State::AD_REWARD_OK);
+    s.iron.answerShow(kPlacement, AD_State::AD_CLOSE);
+    s.yandex.answerShow(kPlacement, AD_State::AD_SHOW);
+    s.world.step();
+    EXPECT_EQ(older, (States{AD_State::AD_SHOW, AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}));
+    EXPECT_EQ(s.states, (States{AD_State::AD_SHOW}));
+    s.yandex.answerShow(kPlacement, AD_State::AD_REWARD_OK);
+    s.yandex.answerShow(kPlacement, AD_State::AD_CLOSE);
+    s.world.step();
+    EXPECT_EQ(s.states, (States{AD_State::AD_SHOW, AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}));
+    EXPECT_EQ(older.size(), 3u);
 }
 
 // ---- Predictions and the gate ----
