@@ -140,10 +140,10 @@ struct GiftScene {
     }
     int64_t now() { return world.clock().utcMillis(); }
 
+    std::vector<Asked> journal;  // outlives the engine and the adapters on it
     testing_support::TestWorld world;
     testing_support::ScriptedJava java;
     AdsProcessCB& queue = engine::GameObject::create("AdsProcessCB").addComponent<AdsProcessCB>();
-    std::vector<Asked> journal;
     TestAdapter& make(int32_t key) {
         ScriptedAdapter::Options options;
         options.adsType = key;
