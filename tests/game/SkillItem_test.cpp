@@ -120,11 +120,11 @@ TEST(SkillItem, FreeSoundsAndUnlockedOnesCanBeDraggedLockedOnesCannot) {
     }
 }
 
-TEST(SkillItem, TheLockAsksForARewardedAdAndWithoutOneTheSoundStaysLocked) {
+TEST(SkillItem, TheLockAsksForARewardedAdAndWithoutAnAdManagerTheSoundStaysLocked) {
     SkillWorld s;
     SkillItem& item = s.item(1);
     s.w.tap(item.lockBtn->gameObject());
-    EXPECT_TRUE(s.w.world.log().contains("GameCtrl ShowAdsGift skill_item lv=99: no rewarded ad available"));
+    EXPECT_TRUE(s.w.world.log().contains("GameCtrl ShowAdsGift skill_item lv=99: no ad manager, nothing granted"));
     EXPECT_FALSE(engine::PlayerPrefs::hasKey("test_unlock_2"));
     EXPECT_TRUE(item.lockBtn->gameObject().activeSelf());
     s.w.drag(item, s.w.slot(1));
