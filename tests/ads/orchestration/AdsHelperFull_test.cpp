@@ -552,6 +552,20 @@ TEST_F(AdsHelperFullTest, LevelStepListsReplaceTheListsAndANewRangeRestartsTheRo
     m.idxFullShowCircle = 1;
     EXPECT_FALSE(show(m, kPl, 11, 0, 0, false, false));
     EXPECT_EQ(shows(), (Strings{"showFull 9", "showFull 0"}));
+
+    // The position is wrapped against the list walked: a level step longer than the configured circle
+    // list keeps a position the configured list would not hold, a shorter one wraps it.
+    cf.fullListStepLevelShow = {step(1, 5, {3, 9, 8}, {}), step(6, 10, {9, 8}, {})};
+    for (const auto& [level, asked] : {std::pair{3, Strings{"showFull 8", "showFull 3", "showFull 9"}},
+                                       std::pair{7, Strings{"showFull 9", "showFull 8"}}}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        clearAll();
+        m.lvFullStepStart = level <= 5 ? 1 : 6;
+        m.lvFullStepEnd = level <= 5 ? 5 : 10;
+        m.idxFullShowCircle = 2;
+        EXPECT_FALSE(show(m, kPl, level, 0, 0, false, false));
+        EXPECT_EQ(shows(), asked);
+    }
 }
 
 TEST_F(AdsHelperFullTest, ReplacementRuleWalksTheFixedListsAndLeavesTheIntervalRunning) {
