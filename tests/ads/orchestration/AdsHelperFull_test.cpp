@@ -712,6 +712,32 @@ TEST_F(AdsHelperFullTest, EachNetworkKindIsShownWithItsArgumentsAndEvents) {
     }
 }
 
+TEST_F(AdsHelperFullTest, InterstitialIsDelayedWhenTheSecondLineNamedANetwork) {
+    AdsHelper& m = makeManager();
+    ObjectAdsCf& cf = *m.currConfig;
+    setLists(m, {0}, {});
+    cf.full2TypeShow = 1;
+    cf.full2LevelStart = 1;
+    cf.full2CountFull = cf.full2Starttime = cf.full2Sessiontime = cf.full2Deltatime = 0;
+    cf.full2StepShowCircle = {10};
+    cf.full2StepShowRe = {};
+    admob.setShowResult(kPl, true);
+    for (const bool secondLoaded : {false, true}) {
+        SCOPED_TRACE(secondLoaded ? "second line loaded" : "nothing for the second line");
+        clearAll();
+        lower.getPlFull(AdsBase::PLFullDefault, false)->isloaded = secondLoaded;
+        loadedFull(admob);
+        m.tFullShow = 0;
+        EXPECT_TRUE(show(m));
+        ASSERT_EQ(admob.requests("showFull").size(), 1u);
+        EXPECT_EQ(admob.requests("showFull")[0].args, secondLoaded ? "isShow2=false timeDelay=0.1"
+                                                                   : "isShow2=false timeDelay=0");
+        admob.answerShow(kPl, AD_State::AD_CLOSE);
+        lower.answerShow("full_2_test", AD_State::AD_CLOSE);
+        world.step();
+    }
+}
+
 TEST_F(AdsHelperFullTest, NothingLoadedAnswersFalseOneShowFailAndStartsAPreload) {
     AdsHelper& m = makeManager();
     for (const bool offline : {false, true}) {
@@ -1100,6 +1126,10 @@ TEST_F(AdsHelperFullTest, FormatPreloadsTakeTheCallersCallback) {
         SCOPED_TRACE("typeImg " + std::to_string(c.typeImg) + (c.isSplash ? " splash" : ""));
         clearAll();
         const std::string placement = c.isSplash ? AdsBase::PLFullSplash : kPl;
+        for (ScriptedAdapter* a : {&admob, &lower}) {  // nothing loaded yet: every load waits for its answer
+            a->getPlFull(AdsBase::PLFullDefault, false)->isloaded = false;
+            a->getPlNtFull(AdsBase::PLFullDefault, false)->isloaded = false;
+        }
         m.loadFull4ThisTurn(placement, c.isSplash, 5, c.typeImg, false, collect());
         EXPECT_EQ(journal, c.asked);
         EXPECT_EQ(states, States{});
