@@ -231,7 +231,8 @@ bool AdsHelper::showFull(std::string placement, int level, int typeShowImg, int 
         if (rule->flagShow <= 0) return refuse(prefix + " helper showFull is disable ads with placement");
         typeShowImg = rule->flagShow - 1;
     }
-    if (idxFullShowCircle >= static_cast<int32_t>(currConfig->fullStepShowCircle.size())) idxFullShowCircle = 0;
+    // The round-robin position is wrapped by the walk against the list it walks (a level step's list
+    // may be longer or shorter than the configured one).
     const int r = checkShowFull(placement, splash, level, isCheckDeltaTime);
     if (r != 1 && r != 3) {
         SdkUtil::logd(prefix + " helper showFull checkShowFull=" + std::to_string(r));
