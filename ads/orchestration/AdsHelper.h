@@ -358,6 +358,9 @@ public:
 private:
     // The adapter registered under `key` (enabled or not); null when none is or it was destroyed.
     AdsBase* registeredAds(int key) const;
+    // True, with the line "<prefix> helper <operation> no ads network", when no registered adapter is
+    // alive and enabled: a request then has nothing to walk and is refused at once.
+    bool noAdsNetwork(const std::string& prefix, const char* operation) const;
     // The AdMob adapter of the native list (built when empty) when it is alive and enabled; else null.
     AdsBase* nativeAds();
 
