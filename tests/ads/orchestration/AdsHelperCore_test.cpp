@@ -208,7 +208,9 @@ TEST_F(AdsHelperCoreTest, FirstFrameInitialisesEveryRegisteredAdapterOnceInRegis
     EXPECT_EQ(initOrder.size(), 5u);
     EXPECT_TRUE(world.log().contains("mysdk: ads helper re call init ads"));
     EXPECT_FALSE(manager.isInitSuc);
-    world.advance(7.1);
+    world.advance(6.9);
+    EXPECT_FALSE(manager.isInitSuc);
+    world.advance(0.2);
     EXPECT_TRUE(manager.isInitSuc);
     EXPECT_TRUE(world.log().contains("mysdk: ads helper onAdsInitSuc wbn=False, wbncl=False, wrect=False"));
 }
@@ -650,6 +652,26 @@ TEST_F(AdsHelperCoreTest, ShowingGuardMovesByOneNeverBelowZeroAndTellsTheDeviceP
     EXPECT_EQ(world.log().containing("mysdk: ads helper setIsAdsShowing=True").size(), 2u);
     EXPECT_EQ(world.log().containing("mysdk: ads helper setIsAdsShowing=False").size(), 4u);
     EXPECT_EQ(javaStatic("setAllowShowOpen"), (Strings{"true", "false", "false", "false", "true", "true"}));
+}
+
+TEST_F(AdsHelperCoreTest, AShowingAdRefusesFullScreenShowsForThirtySecondsThenIsReleasedOnce) {
+    CoreManager& manager = makeUsualManager();
+    manager.setIsAdsShowing(true);
+    manager.tShowAdsCheckContinue = nowMs() - 29999;
+    EXPECT_EQ(manager.showGift("gift_skill", 99, collect(), false, false, true), -3);
+    EXPECT_FALSE(manager.showFull("full_home", 99, 0, 0, false, false, false, collect(), false, false));
+    EXPECT_EQ(states, (States{AD_State::AD_SHOW_FAIL, AD_State::AD_SHOW_FAIL}));
+    EXPECT_EQ(manager.count4AdShowing, 1);
+    EXPECT_TRUE(world.log().contains("mysdk: ads gift gift_skill helper showGift is ads showing"));
+    EXPECT_EQ(adapterRequests(), 0u);
+
+    world.clock().advanceMillis(1);  // 30,000 ms: released once, and the request goes on
+    states.clear();
+    EXPECT_EQ(manager.showGift("gift_skill", 99, collect(), false, false, true), -2);  // nothing loaded
+    EXPECT_EQ(manager.count4AdShowing, 0);
+    EXPECT_EQ(world.log().containing("ads gift gift_skill isAdsShowing and overtime -> reset isAdsShowing=false").size(),
+              1u);
+    EXPECT_EQ(states, (States{AD_State::AD_SHOW_FAIL}));
 }
 
 TEST_F(AdsHelperCoreTest, TotalShowCountIsStoredAndReportedToAttributionAtItsMilestones) {
