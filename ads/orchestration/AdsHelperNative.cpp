@@ -40,10 +40,10 @@ void AdsHelper::showNative(std::string placement, AdsNativeObject* obAds, bool i
         const AdCfPlacement* rule = getCfAdsPlacement(name, dfShow);
         if (!rule || rule->flagShow != 0) {
             SdkUtil::logd("ads native " + name + " helper showNative");
-            if (AdsBase* admob = nativeAds()) {
+            if (AdsBase* admob = isSwitchedOffForRegion() ? nullptr : nativeAds()) {
                 admob->showNative(name, obAds, isRefresh, std::move(cb));
             } else {
-                // No network serves native ads: the slot's owner still gets its answer.
+                // No network serves native ads (or none may here): the slot's owner still gets its answer.
                 report(cb, AD_State::AD_LOAD_FAIL);
             }
             return;
@@ -55,7 +55,7 @@ void AdsHelper::showNative(std::string placement, AdsNativeObject* obAds, bool i
 
 void AdsHelper::loadNative(std::string placement, bool stillShowWhenRmAd) {
     const std::string name = nativeName(std::move(placement));
-    if (!stillShowWhenRmAd && isRemoveAds(0)) return;
+    if ((!stillShowWhenRmAd && isRemoveAds(0)) || isSwitchedOffForRegion()) return;
     SdkUtil::logd("ads native " + name + " helper loadNative ");
     if (AdsBase* admob = nativeAds()) admob->loadNative(name, nullptr, nullptr);
 }

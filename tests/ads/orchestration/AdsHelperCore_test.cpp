@@ -771,6 +771,10 @@ TEST_F(AdsHelperCoreTest, RegionSwitchRefusesEveryRequestLoadsNothingAndStillGra
     EXPECT_EQ(manager.showGift("gift_skill", 99, into(1), false, true, true), -4);
     manager.loadFull4ThisTurn("full_home", false, 99, 0, false, into(2));
     manager.loadGift4ThisTurn("gift_skill", 99, into(3));
+    manager.showNative("nt_main", nullptr, false, true, collect(), 1);
+    manager.loadNative("nt_main", true);
+    manager.loadNative4NextShow("nt_main", false);
+    EXPECT_EQ(states, (States{AD_State::AD_LOAD_FAIL}));
     EXPECT_EQ(manager.isShowOpenAds(false), 0);
     EXPECT_EQ(manager.isShowOpenAds(true), 0);
     world.advance(10.0);
@@ -779,6 +783,7 @@ TEST_F(AdsHelperCoreTest, RegionSwitchRefusesEveryRequestLoadsNothingAndStillGra
     EXPECT_EQ(adapterRequests(), 0u);
 
     // Rewarded ads removed: the reward is still granted, without an ad.
+    states.clear();
     store("key_mem_rm_ads", 3);
     EXPECT_EQ(manager.showGift("gift_skill", 99, collect(), false, true, true), 0);
     EXPECT_EQ(states, (States{AD_State::AD_REWARD_OK}));
