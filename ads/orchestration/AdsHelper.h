@@ -341,7 +341,7 @@ public:
                     AdCallBack cb, int dfShow);
     // Preloads a native ad for the placement ("nt_" put in front when missing) on the AdMob adapter,
     // without a slot or callback; nothing with ads removed and not stillShowWhenRmAd, or without the
-    // adapter.
+    // adapter, or with the region switched off.
     void loadNative(std::string placement, bool stillShowWhenRmAd);
     // The spare ad for the placement's next show: loadNative(placement + "_more", ...).
     void loadNative4NextShow(std::string placement, bool stillShowWhenRmAd);
