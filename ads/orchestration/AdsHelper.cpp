@@ -642,6 +642,15 @@ AdsBase* AdsHelper::registeredAds(int key) const {
     return nullptr;
 }
 
+bool AdsHelper::noAdsNetwork(const std::string& prefix, const char* operation) const {
+    for (const RegisteredAds& entry : listAds) {
+        const AdsBase* ads = entry.ads.get();
+        if (ads && ads->isEnable) return false;
+    }
+    SdkUtil::logd(prefix + " helper " + operation + " no ads network");
+    return true;
+}
+
 AdsBase* AdsHelper::getAdsFromId(int type) const {
     auto enabled = [this](int key) -> AdsBase* {
         AdsBase* ads = registeredAds(key);

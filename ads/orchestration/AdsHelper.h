@@ -341,7 +341,7 @@ public:
                     AdCallBack cb, int dfShow);
     // Preloads a native ad for the placement ("nt_" put in front when missing) on the AdMob adapter,
     // without a slot or callback; nothing with ads removed and not stillShowWhenRmAd, or without the
-    // adapter.
+    // adapter, or with the region switched off.
     void loadNative(std::string placement, bool stillShowWhenRmAd);
     // The spare ad for the placement's next show: loadNative(placement + "_more", ...).
     void loadNative4NextShow(std::string placement, bool stillShowWhenRmAd);
@@ -358,6 +358,9 @@ public:
 private:
     // The adapter registered under `key` (enabled or not); null when none is or it was destroyed.
     AdsBase* registeredAds(int key) const;
+    // True, with the line "<prefix> helper <operation> no ads network", when no registered adapter is
+    // alive and enabled: a request then has nothing to walk and is refused at once.
+    bool noAdsNetwork(const std::string& prefix, const char* operation) const;
     // The AdMob adapter of the native list (built when empty) when it is alive and enabled; else null.
     AdsBase* nativeAds();
 

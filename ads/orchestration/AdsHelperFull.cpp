@@ -215,6 +215,7 @@ bool AdsHelper::showFull(std::string placement, int level, int typeShowImg, int 
         return false;
     };
     if (!currConfig) return refuse(say(" helper showFull no ad manager instance"));
+    if (noAdsNetwork(prefix, "showFull")) return refuse("");
     if (isRemovedForFull()) return refuse(say(" helper showFull is removed ads"));
     if (typeShowOnPlaying > 0 && currConfig->fullShowPlaying != 1)
         return refuse(say(" helper showFull return when not allow show on playing"));
@@ -491,6 +492,7 @@ void AdsHelper::loadFull4ThisTurn(std::string placement, bool isSplash, int leve
         report(cb, AD_State::AD_LOAD_FAIL);
     };
     if (!isinitCall || !currConfig) return refuse(prefix + " helper loadFull4ThisTurn ad not init");
+    if (noAdsNetwork(prefix, "loadFull4ThisTurn")) return report(cb, AD_State::AD_LOAD_FAIL);
     supersede(fullLoad_);
     if (isRemovedForFull()) return refuse(prefix + " helper loadFull4ThisTurn is removee ads");
     if (ischecknumover && !isSplash && deltaloverCountFull + 1 < numOverFull(level))

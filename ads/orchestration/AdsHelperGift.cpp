@@ -67,6 +67,7 @@ int AdsHelper::showGift(std::string placement, int lv, AdCallBack cb, bool isHid
         report(cb, AD_State::AD_REWARD_OK);
         return 0;
     }
+    if (noAdsNetwork(prefix, "showGift")) return refuse("", -2);
     if (isSwitchedOffForRegion() || isDisableAds(2)) return refuse(prefix + " helper showGift is dis", -4);
     if (guardRefuses(prefix, " helper showGift is ads showing")) return refuse("", -3);
     if (idxGiftShowCircle >= static_cast<int32_t>(currConfig->giftStepShowCircle.size())) idxGiftShowCircle = 0;
@@ -218,6 +219,7 @@ void AdsHelper::loadGift4ThisTurn(std::string placement, int lv, AdCallBack cb) 
         report(cb, AD_State::AD_LOAD_FAIL);
     };
     if (!isinitCall || !currConfig) return refuse(prefix + " helper loadGift4ThisTurn ad not init");
+    if (noAdsNetwork(prefix, "loadGift4ThisTurn")) return report(cb, AD_State::AD_LOAD_FAIL);
     if (isSwitchedOffForRegion() || isDisableAds(2)) return refuse(prefix + " helper loadGift4ThisTurn is dis");
     supersede(giftLoad_);
     if (countGiftShowOfDay <= 0)

@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedAdapter.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "sdk/core/AdsProcessCB.h"
@@ -92,7 +93,9 @@ bool ScriptedAdapter::answerLoad(std::string_view operation, std::string_view pl
 
 size_t ScriptedAdapter::pendingLoads() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return pendingLoads_.size();
+    size_t count = 0;
+    for (const PendingLoad& load : pendingLoads_) count += 1 + load.joined.size();
+    return count;
 }
 
 bool ScriptedAdapter::deliverLoad(const std::string* operation, std::string_view placement, AD_State state) {
@@ -100,22 +103,34 @@ bool ScriptedAdapter::deliverLoad(const std::string* operation, std::string_view
     PendingLoad load;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = pendingLoads_.begin();
-        for (; it != pendingLoads_.end(); ++it)
-            if (it->placement == placement && (!operation || it->operation == *operation)) break;
+        auto asked = [&](const PendingLoad& p) {
+            if (operation && p.operation != *operation) return false;
+            if (p.placement == placement) return true;
+            for (const JoinedLoad& j : p.joined)
+                if (j.placement == placement) return true;
+            return false;
+        };
+        auto it = std::find_if(pendingLoads_.begin(), pendingLoads_.end(), asked);
         if (it == pendingLoads_.end()) return false;
         load = std::move(*it);
         pendingLoads_.erase(it);
     }
-    queue.Enqueue([self = self_, record = load.record, cb = std::move(load.cb), state] {
+    queue.Enqueue([self = self_, load = std::move(load), state] {
         if (!self) return;  // the adapter is gone, and its records with it
-        if (record) {
-            record->isLoading = false;
-            if (state == AD_State::AD_LOAD_OK) record->isloaded = true;
+        if (load.record) {
+            load.record->isLoading = false;
+            if (state == AD_State::AD_LOAD_OK) load.record->isloaded = true;
         }
-        mygame::sdk::report(cb, state);
+        mygame::sdk::report(load.cb, state);
+        for (const JoinedLoad& j : load.joined) mygame::sdk::report(j.cb, state);
     });
     return true;
+}
+
+void ScriptedAdapter::answerAtOnce(AdCallBack cb, AD_State state) {
+    mygame::sdk::AdsProcessCB::Instance().Enqueue([self = self_, cb = std::move(cb), state] {
+        if (self) mygame::sdk::report(cb, state);
+    });
 }
 
 void ScriptedAdapter::setShowResult(std::string_view placement, bool result) {
@@ -157,10 +172,30 @@ void ScriptedAdapter::record(std::string operation, std::string placement, std::
 void ScriptedAdapter::load(std::string operation, std::string placement, AdPlacementBase* rec, AdCallBack cb,
                            std::string args) {
     const bool withCallback = static_cast<bool>(cb);
-    if (rec) rec->isLoading = true;
-    std::lock_guard<std::mutex> lock(mutex_);
+    auto* full = dynamic_cast<AdPlacementFull*>(rec);
+    const bool showing = full && full->getShowing();
+    std::unique_lock<std::mutex> lock(mutex_);
     requests_.push_back(Request{operation, placement, std::move(args), withCallback});
-    pendingLoads_.push_back(PendingLoad{std::move(operation), std::move(placement), rec, std::move(cb)});
+    if (showing) {
+        lock.unlock();
+        answerAtOnce(std::move(cb), AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    if (rec) {
+        auto waiting = std::find_if(pendingLoads_.begin(), pendingLoads_.end(),
+                                    [rec](const PendingLoad& p) { return p.record == rec; });
+        if (waiting != pendingLoads_.end()) {
+            waiting->joined.push_back(JoinedLoad{std::move(placement), std::move(cb)});
+            return;
+        }
+        if (rec->isloaded) {
+            lock.unlock();
+            answerAtOnce(std::move(cb), AD_State::AD_LOAD_OK);
+            return;
+        }
+        rec->isLoading = true;
+    }
+    pendingLoads_.push_back(PendingLoad{std::move(operation), std::move(placement), rec, std::move(cb), {}});
 }
 
 bool ScriptedAdapter::show(std::string operation, std::string placement, AdPlacementFull* rec, ShowKind kind,

@@ -11,6 +11,13 @@
 // and marks a full-screen record as showing; a delivered AD_CLOSE or AD_SHOW_FAIL of a full-screen or
 // rewarded show ends it and calls onFullClose / onGiftClose, as the real adapters do.
 //
+// Every load gets exactly one answer, as the adapters promise. A load is judged by the record its
+// placement resolves to: while that record is showing the load is answered AD_LOAD_FAIL, while a load
+// of that record waits the new load joins it (it is answered with that load's result, right after it),
+// and once the record is loaded it is answered AD_LOAD_OK. Those answers also go through the queue,
+// so they arrive at the next frame. Only a load that starts a new load of its record waits for the
+// test's answerLoad. A load whose placement resolves to no record always waits on its own.
+//
 // Needs an AdsProcessCB component in the scene to deliver anything.
 #include <cstdint>
 #include <map>
@@ -54,11 +61,12 @@ public:
     std::vector<std::string> operations() const;
     void clearRequests();
 
-    // Delivers `state` to the oldest load of `placement` (of `operation`, when given) still waiting for
-    // its result; false when none waits. A load with no callback waits too, so that its result can mark
-    // the record loaded.
+    // Delivers `state` to the oldest waiting load asked for `placement` (of `operation`, when given), or
+    // that such a load joined, and to every load that joined it, in the order they were asked; false when
+    // none waits. A load with no callback waits too, so that its result can mark the record loaded.
     bool answerLoad(std::string_view placement, mygame::sdk::AD_State state);
     bool answerLoad(std::string_view operation, std::string_view placement, mygame::sdk::AD_State state);
+    // Loads waiting for answerLoad, the joined ones included.
     size_t pendingLoads() const;
 
     // What later shows of `placement` answer at once (false until set).
@@ -142,11 +150,16 @@ private:
     // How a show ends: a full-screen or rewarded show ends on its final state and reloads after close.
     enum class ShowKind { Banner, Full, Gift };
 
+    struct JoinedLoad {
+        std::string placement;
+        mygame::sdk::AdCallBack cb;
+    };
     struct PendingLoad {
         std::string operation;
         std::string placement;
         mygame::sdk::AdPlacementBase* record;  // may be null: no record answered the lookup
         mygame::sdk::AdCallBack cb;
+        std::vector<JoinedLoad> joined;  // later loads of the same record, answered with this one's result
     };
     struct PendingShow {
         std::string operation;
@@ -162,6 +175,8 @@ private:
     bool show(std::string operation, std::string placement, mygame::sdk::AdPlacementFull* record, ShowKind kind,
               mygame::sdk::AdCallBack cb, std::string args);
     bool deliverLoad(const std::string* operation, std::string_view placement, mygame::sdk::AD_State state);
+    // Queues `state` for a load answered without waiting for the test.
+    void answerAtOnce(mygame::sdk::AdCallBack cb, mygame::sdk::AD_State state);
     void applyPlacementLists();
 
     Options options_;

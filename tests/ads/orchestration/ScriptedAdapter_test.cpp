@@ -60,13 +60,17 @@ TEST_F(ScriptedAdapterTest, RecordsEveryCommandInOrderAndAnswersNothingByItself)
 
 TEST_F(ScriptedAdapterTest, ALoadAnswerArrivesOnTheNextFrameAndMarksItsRecordLoaded) {
     ads.loadFull("full_x", collect());  // answered by the default placement's record
-    ads.loadFull("full_x", collect());
     EXPECT_TRUE(ads.dicPLFull.find("full_default")->isLoading);
     EXPECT_TRUE(ads.answerLoad("full_x", AD_State::AD_LOAD_FAIL));
-    EXPECT_TRUE(ads.answerLoad("full_x", AD_State::AD_LOAD_OK));
     EXPECT_FALSE(ads.answerLoad("full_x", AD_State::AD_LOAD_OK));  // nobody waits any more
+    world.step();
+    EXPECT_EQ(states, (std::vector<AD_State>{AD_State::AD_LOAD_FAIL}));
+    EXPECT_EQ(ads.getFullLoaded("full_x"), 0);
+
+    ads.loadFull("full_x", collect());  // the failed load is over: a new one waits
     EXPECT_FALSE(ads.answerLoad("loadGift", "full_x", AD_State::AD_LOAD_OK));
-    EXPECT_TRUE(states.empty());
+    EXPECT_TRUE(ads.answerLoad("full_x", AD_State::AD_LOAD_OK));
+    EXPECT_EQ(states.size(), 1u);
     EXPECT_EQ(ads.getFullLoaded("full_x"), 0);
     world.step();
     EXPECT_EQ(states, (std::vector<AD_State>{AD_State::AD_LOAD_FAIL, AD_State::AD_LOAD_OK}));
@@ -75,6 +79,56 @@ TEST_F(ScriptedAdapterTest, ALoadAnswerArrivesOnTheNextFrameAndMarksItsRecordLoa
     EXPECT_FALSE(ads.dicPLFull.find("full_default")->isLoading);
     ads.clearCurrFull("full_x");
     EXPECT_EQ(ads.getFullLoaded("full_x"), 0);
+}
+
+TEST_F(ScriptedAdapterTest, EveryLoadGetsOneAnswerJudgedByItsRecordLoadingLoadedOrShowing) {
+    std::vector<std::pair<char, AD_State>> got;
+    auto tagged = [&](char tag) { return mygame::sdk::AdCallBack([&got, tag](AD_State s) { got.emplace_back(tag, s); }); };
+
+    // Loading: later loads of the same record join the first and take its result, in order.
+    ads.loadFull("full_a", tagged('a'));
+    ads.loadFull("full_b", tagged('b'));  // resolves to the same default record
+    ads.loadFull("full_c", nullptr);
+    ads.loadGift("gift_a", tagged('g'));  // another record waits on its own
+    EXPECT_EQ(ads.requests().size(), 4u);
+    EXPECT_EQ(ads.pendingLoads(), 4u);
+    EXPECT_TRUE(ads.answerLoad("full_b", AD_State::AD_LOAD_FAIL));  // a joined name finds its load
+    EXPECT_FALSE(ads.answerLoad("full_a", AD_State::AD_LOAD_OK));
+    EXPECT_EQ(ads.pendingLoads(), 1u);
+    world.step();
+    EXPECT_EQ(got, (std::vector<std::pair<char, AD_State>>{{'a', AD_State::AD_LOAD_FAIL}, {'b', AD_State::AD_LOAD_FAIL}}));
+    EXPECT_EQ(ads.getFullLoaded("full_a"), 0);
+
+    got.clear();
+    ads.loadFull("full_a", tagged('a'));
+    ads.loadFull("full_b", tagged('b'));
+    ASSERT_TRUE(ads.answerLoad("full_a", AD_State::AD_LOAD_OK));
+    world.step();
+    EXPECT_EQ(got, (std::vector<std::pair<char, AD_State>>{{'a', AD_State::AD_LOAD_OK}, {'b', AD_State::AD_LOAD_OK}}));
+
+    // Loaded: answered AD_LOAD_OK through the queue, nothing waits.
+    got.clear();
+    ads.loadFull("full_d", tagged('d'));
+    EXPECT_EQ(ads.pendingLoads(), 1u);  // the rewarded load only
+    EXPECT_TRUE(got.empty());
+    world.step();
+    EXPECT_EQ(got, (std::vector<std::pair<char, AD_State>>{{'d', AD_State::AD_LOAD_OK}}));
+
+    // Showing: answered AD_LOAD_FAIL through the queue; the ad on screen stays as it is.
+    got.clear();
+    ads.setShowResult("full_default", true);
+    ASSERT_TRUE(ads.showFull("full_default", false, 0.0f, nullptr));
+    ads.loadFull("full_e", tagged('e'));
+    EXPECT_EQ(ads.pendingLoads(), 1u);
+    EXPECT_TRUE(got.empty());
+    world.step();
+    EXPECT_EQ(got, (std::vector<std::pair<char, AD_State>>{{'e', AD_State::AD_LOAD_FAIL}}));
+    EXPECT_TRUE(ads.dicPLFull.find("full_default")->getShowing());
+    EXPECT_EQ(ads.requests("loadFull").size(), 7u);  // every load is recorded
+
+    ASSERT_TRUE(ads.answerLoad("gift_a", AD_State::AD_LOAD_OK));
+    world.step();
+    EXPECT_EQ(got.back(), (std::pair<char, AD_State>{'g', AD_State::AD_LOAD_OK}));
 }
 
 TEST_F(ScriptedAdapterTest, AShowEndsOnItsCloseAndTheCloseReloadsThroughTheManager) {

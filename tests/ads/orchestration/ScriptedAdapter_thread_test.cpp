@@ -17,8 +17,14 @@ using mygame::sdk::AD_State;
 TEST(ScriptedAdapterThreadTest, AnswersFromAnotherThreadRunOnTheMainThreadInOrder) {
     testing_support::TestWorld world;
     engine::GameObject::create("AdsProcessCB").addComponent<mygame::sdk::AdsProcessCB>();
-    auto& ads = engine::GameObject::create("ads").addComponent<testing_support::ScriptedAdapter>();
     constexpr int kLoads = 50;
+    // One record per load, so that no load joins another and each waits for its own answer.
+    testing_support::ScriptedAdapter::Options options;
+    std::string gifts;
+    for (int i = 0; i < kLoads; ++i)
+        gifts += (i ? "#gift_" : "gift_") + std::to_string(i) + ",-1,unit_gift_" + std::to_string(i);
+    options.placementLists[testing_support::ScriptedAdapter::Table::Gift] = gifts;
+    auto& ads = engine::GameObject::create("ads").addComponent<testing_support::ScriptedAdapter>(options);
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int> order;
     bool offMain = false;
@@ -42,7 +48,7 @@ TEST(ScriptedAdapterThreadTest, AnswersFromAnotherThreadRunOnTheMainThreadInOrde
     ASSERT_EQ(order.size(), static_cast<size_t>(kLoads));
     for (int i = 0; i < kLoads; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
     EXPECT_FALSE(offMain);
-    EXPECT_EQ(ads.getGiftLoaded("gift_anything"), 1);
+    for (int i = 0; i < kLoads; ++i) EXPECT_EQ(ads.getGiftLoaded("gift_" + std::to_string(i)), 1);
 }
 
 }  // namespace
