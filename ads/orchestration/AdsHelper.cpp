@@ -69,6 +69,14 @@ std::string keysText(const std::vector<int32_t>& keys, const char* before, const
 
 namespace ads_detail {
 
+void startWalk(AdsHelper::LoadWalk& walk, int32_t& roundRobin) {
+    if (roundRobin >= static_cast<int32_t>(walk.circle.size())) roundRobin = 0;
+    const bool circle = !walk.circle.empty();
+    walk.step = circle ? 0 : 1;
+    walk.idx = circle ? roundRobin : 0;
+    walk.count = static_cast<int32_t>(circle ? walk.circle.size() : walk.re.size());
+}
+
 std::optional<int32_t> nextWalkKey(AdsHelper::LoadWalk& walk) {
     if (walk.count <= 0) return std::nullopt;
     const int32_t i = walk.idx;
@@ -192,6 +200,7 @@ void AdsHelper::update() {
 // ---- Daily allowances ----
 
 void AdsHelper::checkTotalShowGiftFull() {
+    if (!currConfig) return;
     countFullShowOfDay = prefs().getInt(kCountFullKey, currConfig->fullTotalOfday);
     countGiftShowOfDay = prefs().getInt(kCountGiftKey, currConfig->giftTotalOfday);
     isNewlogFirtOpen = prefs().getInt("cf_open_newlogic", 24);
@@ -230,6 +239,7 @@ void AdsHelper::logCountTotal() {
 // ---- Special conditions ----
 
 bool AdsHelper::checkSpecialCon(bool isForceNew) {
+    if (!currConfig) return false;
     if (isForceNew) specialStartCurr = specialEndCurr = 0;
     const bool wasApplied = isApplySpec;
     specialTypeCurr = currConfig->specialType;
@@ -331,6 +341,7 @@ void AdsHelper::pruneLists(std::vector<int32_t>& circle, std::vector<int32_t>& r
 }
 
 void AdsHelper::initListFull() {
+    if (!currConfig) return;
     pruneLists(currConfig->fullStepShowCircle, currConfig->fullStepShowRe, {20, 22, 23}, true);
     SdkUtil::logd("ads full helper listfull=" + keysText(currConfig->fullStepShowCircle, "", ",") +
                   keysText(currConfig->fullStepShowRe, "_", ""));
@@ -338,6 +349,7 @@ void AdsHelper::initListFull() {
 }
 
 void AdsHelper::initListFull2() {
+    if (!currConfig) return;
     pruneLists(currConfig->full2StepShowCircle, currConfig->full2StepShowRe, {20, 21, 23, 61}, false);
     SdkUtil::logd("ads full helper init ListFull2=" + keysText(currConfig->full2StepShowCircle, "", ",") + "_" +
                   keysText(currConfig->full2StepShowRe, "", ","));
@@ -345,6 +357,7 @@ void AdsHelper::initListFull2() {
 }
 
 void AdsHelper::initListGift() {
+    if (!currConfig) return;
     pruneLists(currConfig->giftStepShowCircle, currConfig->giftStepShowRe, {}, true);
     SdkUtil::logd("ads gift helper listgift=" + keysText(currConfig->giftStepShowCircle, "", ",") +
                   keysText(currConfig->giftStepShowRe, "_", ""));
@@ -450,7 +463,7 @@ void AdsHelper::configWithRegion(bool iSFromFir) {
 }
 
 void AdsHelper::checkCampain() {
-    if (!dicWait4Campain || dicWait4Campain->empty()) return;
+    if (!currConfig || !dicWait4Campain || dicWait4Campain->empty()) return;
     SdkUtil::logd("ads full helper checkCampain");
     SDKManager* session = SDKManager::Instance();
     const std::string campaign = session ? session->mediaCampain : std::string();
@@ -507,13 +520,13 @@ void AdsHelper::setIsAdsShowing(bool isshow) {
     if (GameHelper* device = GameHelper::Instance()) device->setFlagAdShowing();
 }
 
-bool AdsHelper::guardRefuses(const std::string& prefix, const char* refusedText) {
+bool AdsHelper::guardRefuses(const std::string& prefix, const char* operation) {
     if (count4AdShowing <= 0) return false;
     if (now() - tShowAdsCheckContinue < 30000) {
-        SdkUtil::logd(prefix + refusedText);
+        SdkUtil::logd(prefix + " helper " + operation + " is ads showing");
         return true;
     }
-    SdkUtil::logd(prefix + " isAdsShowing and overtime -> reset isAdsShowing=false");
+    SdkUtil::logd(prefix + " helper " + operation + " isAdsShowing and overtime -> reset isAdsShowing=false");
     setIsAdsShowing(false);
     return false;
 }

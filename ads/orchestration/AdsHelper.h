@@ -69,7 +69,7 @@ public:
 
     // ---- Configuration ----
     // The live ad configuration, made on creation from what the parser stored last; null on a manager
-    // that is not the instance.
+    // that is not the instance, whose operations then refuse or do nothing.
     std::unique_ptr<ObjectAdsCf> currConfig;
     // Campaign configurations waiting for the attribution data, by campaign prefixes separated by ",";
     // absent until the parser fills it, consumed by the first checkCampain.
@@ -367,8 +367,8 @@ private:
     // Device ms (the device plugin's clock; the engine's clock when the plugin cannot answer).
     static int64_t now();
     // The showing guard of a show request: true (refused) while an ad is taken as showing for less than
-    // 30,000 ms; an older one is released once. `prefix` starts the log lines.
-    bool guardRefuses(const std::string& prefix, const char* refusedText);
+    // 30,000 ms; an older one is released once. `prefix` starts the log lines, `operation` names the request.
+    bool guardRefuses(const std::string& prefix, const char* operation);
     bool isRemovedForFull();
     // The level step for `level` whose circle list is not empty, or null.
     const StepLevelShowfull* levelStep(int level) const;

@@ -58,6 +58,7 @@ std::vector<int32_t> replacementList(int typeShowImg) {
 // ---- Rules ----
 
 int AdsHelper::numOverFull(int level) const {
+    if (!currConfig) return 0;
     for (const IntervalLevelShowfull& entry : currConfig->fullListIntervalShow)
         if (entry.startlevel <= level && level <= entry.endLevel) return entry.deltal4Show;
     return currConfig->fullDefaultNumover;
@@ -68,6 +69,7 @@ bool AdsHelper::isRemovedForFull() {
 }
 
 int AdsHelper::checkShowFull(std::string_view placement, bool isSplash, int level, bool isCheckDeltaTime) {
+    if (!currConfig) return 0;
     const std::string prefix = "ads full " + std::string(placement);
     const int64_t t = now();
     if (isSplash) return t - tFullShow > 5000 ? 1 : 0;
@@ -164,6 +166,7 @@ bool AdsHelper::checkFullWillShow(std::string placement, bool isSplash, int leve
                                   bool ischecknumover) {
     placement = withPrefix(std::move(placement), "full_");
     const std::string prefix = "ads full " + placement;
+    if (!currConfig) return false;
     if (isRemovedForFull()) {
         SdkUtil::logd(prefix + " helper checkFullWillShow is removed ads");
         return false;
@@ -172,7 +175,7 @@ bool AdsHelper::checkFullWillShow(std::string placement, bool isSplash, int leve
         SdkUtil::logd(prefix + " helper checkFullWillShow return when not allow show on playing");
         return false;
     }
-    if (guardRefuses(prefix, " helper checkFullWillShow is ads showing")) return false;
+    if (guardRefuses(prefix, "checkFullWillShow")) return false;
     if (ischecknumover && !isSplash) {
         const int num = numOverFull(level);
         SdkUtil::logd(prefix + " helper checkFullWillShow cf interval start= " + std::to_string(level));
@@ -219,7 +222,7 @@ bool AdsHelper::showFull(std::string placement, int level, int typeShowImg, int 
     if (isRemovedForFull()) return refuse(say(" helper showFull is removed ads"));
     if (typeShowOnPlaying > 0 && currConfig->fullShowPlaying != 1)
         return refuse(say(" helper showFull return when not allow show on playing"));
-    if (guardRefuses(prefix, " helper showFull is ads showing")) return refuse("");
+    if (guardRefuses(prefix, "showFull")) return refuse("");
     const bool splash = isSplashPlacement(placement);
     if (!splash && ischecknumover) {
         ++deltaloverCountFull;
@@ -541,16 +544,7 @@ void AdsHelper::loadFull4ThisTurn(std::string placement, bool isSplash, int leve
     fullLists(level, false, circle, re);
     walk->circle = *circle;
     walk->re = *re;
-    if (idxFullShowCircle >= static_cast<int32_t>(walk->circle.size())) idxFullShowCircle = 0;
-    if (!walk->circle.empty()) {
-        walk->step = 0;
-        walk->idx = idxFullShowCircle;
-        walk->count = static_cast<int32_t>(walk->circle.size());
-    } else {
-        walk->step = 1;
-        walk->idx = 0;
-        walk->count = static_cast<int32_t>(walk->re.size());
-    }
+    ads_detail::startWalk(*walk, idxFullShowCircle);
     fullLoad_ = walk;
     loadFullStep(walk);
 

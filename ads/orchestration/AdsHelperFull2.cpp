@@ -84,6 +84,7 @@ bool AdsHelper::checkAdShowIsSame(std::string_view namefg1, std::string_view ful
 }
 
 int AdsHelper::checkShowFull2(std::string_view placement, int level, bool is4Load) {
+    if (!currConfig) return 0;
     const std::string name(placement);
     const ObjectAdsCf& cf = *currConfig;
     if ((cf.fullFlagFor2vscl & 3) == 0) {
@@ -326,7 +327,6 @@ void AdsHelper::loadFull2(std::string placement, int level, AdCallBack cb) {
     if (currConfig->full2StepShowCircle.empty()) initListFull2();
     const std::vector<int32_t>& circle = currConfig->full2StepShowCircle;
     const std::vector<int32_t>& re = currConfig->full2StepShowRe;
-    if (idxFull2ShowCircle >= static_cast<int32_t>(circle.size())) idxFull2ShowCircle = 0;
     if (circle.empty() && re.empty()) return refuse(prefix + " helper loadFull2 no network listed");
     supersede(full2Load_);
     auto walk = std::make_shared<LoadWalk>();
@@ -335,15 +335,7 @@ void AdsHelper::loadFull2(std::string placement, int level, AdCallBack cb) {
     walk->cb = std::move(cb);
     walk->circle = circle;
     walk->re = re;
-    if (!circle.empty()) {
-        walk->step = 0;
-        walk->idx = idxFull2ShowCircle;
-        walk->count = static_cast<int32_t>(circle.size());
-    } else {
-        walk->step = 1;
-        walk->idx = 0;
-        walk->count = static_cast<int32_t>(re.size());
-    }
+    ads_detail::startWalk(*walk, idxFull2ShowCircle);
     full2Load_ = walk;
     loadFull2Step(walk);
 }

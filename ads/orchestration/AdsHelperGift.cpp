@@ -24,6 +24,7 @@ using ads_detail::nextWalkKey;
 using ads_detail::withPrefix;
 
 int AdsHelper::checkShowGift() {
+    if (!currConfig) return -1;
     if (countGiftShowOfDay <= 0) {
         SdkUtil::logd("ads gift helper checkShowgift over num show of day, to=" +
                       std::to_string(currConfig->giftTotalOfday));
@@ -69,7 +70,7 @@ int AdsHelper::showGift(std::string placement, int lv, AdCallBack cb, bool isHid
     }
     if (noAdsNetwork(prefix, "showGift")) return refuse("", -2);
     if (isSwitchedOffForRegion() || isDisableAds(2)) return refuse(prefix + " helper showGift is dis", -4);
-    if (guardRefuses(prefix, " helper showGift is ads showing")) return refuse("", -3);
+    if (guardRefuses(prefix, "showGift")) return refuse("", -3);
     if (idxGiftShowCircle >= static_cast<int32_t>(currConfig->giftStepShowCircle.size())) idxGiftShowCircle = 0;
     levelCurr4Gift = lv;
     const int r = checkShowGift();
@@ -233,16 +234,7 @@ void AdsHelper::loadGift4ThisTurn(std::string placement, int lv, AdCallBack cb) 
     walk->cb = std::move(cb);
     walk->circle = currConfig->giftStepShowCircle;
     walk->re = currConfig->giftStepShowRe;
-    if (idxGiftShowCircle >= static_cast<int32_t>(walk->circle.size())) idxGiftShowCircle = 0;
-    if (!walk->circle.empty()) {
-        walk->step = 0;
-        walk->idx = idxGiftShowCircle;
-        walk->count = static_cast<int32_t>(walk->circle.size());
-    } else {
-        walk->step = 1;
-        walk->idx = 0;
-        walk->count = static_cast<int32_t>(walk->re.size());
-    }
+    ads_detail::startWalk(*walk, idxGiftShowCircle);
     giftLoad_ = walk;
     loadGiftStep(walk);
     const int32_t type2 = currConfig->full2TypeShow;

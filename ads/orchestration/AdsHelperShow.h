@@ -66,6 +66,10 @@ inline void finishWalk(AdsHelper::LoadWalk& walk, AD_State state) {
     report(cb, state);
 }
 
+// Starts a walk's cursor over its lists: the circle list from the round-robin position `roundRobin`
+// (wrapped to 0 when it lies past the list), or the repeat list from its start when the circle is empty.
+void startWalk(AdsHelper::LoadWalk& walk, int32_t& roundRobin);
+
 // Advances a walk's cursor (circle phase first, then the repeat phase); answers the key to try, or
 // nothing when the walk is over.
 std::optional<int32_t> nextWalkKey(AdsHelper::LoadWalk& walk);

@@ -228,6 +228,28 @@ TEST_F(AdsHelperCoreTest, ALaterManagerStaysInert) {
     world.advance(8.0);
     EXPECT_EQ(adapterRequests(), 0u);
     EXPECT_FALSE(second.isInitSuc);
+
+    // Asked directly, it refuses or does nothing, and asks no adapter.
+    std::vector<AD_State> answers;
+    auto collect = [&answers](AD_State s) { answers.push_back(s); };
+    EXPECT_FALSE(second.checkSpecialCon(true));
+    second.checkTotalShowGiftFull();
+    second.initListFull();
+    second.initListFull2();
+    second.initListGift();
+    second.reinit();
+    EXPECT_EQ(second.checkShowFull("full_x", false, 5, true), 0);
+    EXPECT_EQ(second.checkShowFull2("full_2_x", 5, false), 0);
+    EXPECT_EQ(second.checkShowGift(), -1);
+    EXPECT_FALSE(second.checkFullWillShow("full_x", false, 5, false, true));
+    EXPECT_FALSE(second.showFull("full_x", 5, 0, 0, false, false, true, collect, true, true));
+    EXPECT_EQ(second.showGift("gift_x", 5, collect, false, true, true), -2);
+    second.loadFull4ThisTurn("full_x", false, 5, 0, false, collect);
+    second.loadGift4ThisTurn("gift_x", 5, collect);
+    world.step();
+    EXPECT_EQ(answers, (std::vector<AD_State>{AD_State::AD_SHOW_FAIL, AD_State::AD_SHOW_FAIL,
+                                              AD_State::AD_LOAD_FAIL, AD_State::AD_LOAD_FAIL}));
+    EXPECT_EQ(adapterRequests(), 0u);
 }
 
 TEST_F(AdsHelperCoreTest, LowLinePreloadsTheSplashInterstitialAfterTheFirstFrameWhenOpenAdsAreDue) {
@@ -669,7 +691,9 @@ TEST_F(AdsHelperCoreTest, AShowingAdRefusesFullScreenShowsForThirtySecondsThenIs
     states.clear();
     EXPECT_EQ(manager.showGift("gift_skill", 99, collect(), false, false, true), -2);  // nothing loaded
     EXPECT_EQ(manager.count4AdShowing, 0);
-    EXPECT_EQ(world.log().containing("ads gift gift_skill isAdsShowing and overtime -> reset isAdsShowing=false").size(),
+    EXPECT_EQ(world.log()
+                  .containing("ads gift gift_skill helper showGift isAdsShowing and overtime -> reset isAdsShowing=false")
+                  .size(),
               1u);
     EXPECT_EQ(states, (States{AD_State::AD_SHOW_FAIL}));
 }
