@@ -142,6 +142,12 @@ public:
     bool showFull(std::string placement, bool isShow2, float timeDelay, mygame::sdk::AdCallBack cb) override;
 
     void clearCurrGift(std::string placement) override;
+
+    // Floor set-ups the ad manager asks after a configuration: each is recorded and does nothing.
+    void checkFloorInitRemote() override { record("checkFloorInitRemote", "", "", false); }
+    void initBanner() override { record("initBanner", "", "", false); }
+    void initFull() override { record("initFull", "", "", false); }
+    void initGift() override { record("initGift", "", "", false); }
     void tryloadGift(mygame::sdk::AdPlacementFull* adpl) override;
     void loadGift(std::string placement, mygame::sdk::AdCallBack cb) override;
     bool showGift(std::string placement, float timeDelay, mygame::sdk::AdCallBack cb) override;

@@ -925,3 +925,41 @@ TEST(AdsHelperProductStartTest, WithoutAnyAdapterEveryRequestIsRefusedAndAnswere
 }
 
 }  // namespace
+
+// ---- What the manager asks of every adapter ----
+
+namespace {
+
+TEST_F(AdsHelperCoreTest, AdapterWideOperationsReachTheirAdaptersInRegistryOrder) {
+    CoreManager& manager = makeUsualManager();
+    auto asked = [this](const std::vector<std::string>& operations) {
+        Strings seen;
+        for (const OrderedAdapter* a : {&admob, &admobLower, &iron, &myTarget, &yandex})
+            for (const ScriptedAdapter::Request& r : a->requests())
+                for (const std::string& op : operations)
+                    if (r.operation == op) seen.push_back(std::to_string(a->adsType) + " " + op + " " + r.placement);
+        forget();
+        return seen;
+    };
+    manager.clearCurrAds("full_x");
+    EXPECT_EQ(asked({"clearCurrFull", "clearCurrGift"}),
+              (Strings{"0 clearCurrFull full_x", "0 clearCurrGift full_x", "10 clearCurrFull full_x",
+                       "10 clearCurrGift full_x", "3 clearCurrFull full_x", "3 clearCurrGift full_x",
+                       "8 clearCurrFull full_x", "8 clearCurrGift full_x", "9 clearCurrFull full_x",
+                       "9 clearCurrGift full_x"}));
+    // The AdMob floors are re-read only after a remote configuration.
+    manager.initECPMFloorAdMobMy(false);
+    EXPECT_TRUE(asked({"checkFloorInitRemote"}).empty());
+    manager.initECPMFloorAdMobMy(true);
+    EXPECT_EQ(asked({"checkFloorInitRemote"}), (Strings{"0 checkFloorInitRemote "}));
+    // myTarget's floor waterfalls, then Yandex's (also the disabled adapter: its lists are rebuilt).
+    manager.initECPMFloorMytarget();
+    EXPECT_EQ(asked({"initBanner", "initFull", "initGift"}),
+              (Strings{"8 initBanner ", "8 initFull ", "8 initGift ", "9 initBanner ", "9 initFull ", "9 initGift "}));
+    // A regional configuration does both.
+    manager.configWithRegion(true);
+    EXPECT_EQ(asked({"checkFloorInitRemote", "initFull"}),
+              (Strings{"0 checkFloorInitRemote ", "8 initFull ", "9 initFull "}));
+}
+
+}  // namespace
