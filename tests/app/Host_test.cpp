@@ -161,3 +161,25 @@ TEST_F(HostTest, WhatCannotBeKeptOrReadIsNamedAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
+    return n;
+}
+
+// The first scene's ad manager starts with the scene, before any ad network exists: it initialises once,
+// finds nothing to walk and writes no error.
+TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithNoNetwork) {
+    const HostRun run = runHost({"--data-dir", (folder_ / "data").string(), "--log-level", "debug", "--fast",
+                                 "--seconds", "9"});
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads helper init ads\n"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 1u) << "7 s after the first frame";
+    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=\n"), std::string::npos) << "no network to list";
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
+}
+
+}  // namespace
