@@ -161,6 +161,13 @@ public:
     virtual int32_t isShowOpenAds(bool isShowFirst);
     // The TopOn splash ad: true when it showed one.
     bool showOpenAds();
+    // Test operations of an editor build; they do nothing here.
+    void loadFullEditor() {}
+    void showFullEditor() {}
+    void loadGiftEditor() {}
+    void showGiftEditor() {}
+    void showRectEditor(int /*location*/, float /*width*/, int /*maxH*/, float /*dxCenter*/, float /*dyVertical*/) {}
+    void hideRectEditor() {}
     // For each watch holding 2 (waitStatusAdsShowErr: 1): 0 again, and a missed close reported to the
     // pending request unless its ad already ended.
     void waitStatusAdsCloseErr();
