@@ -8,6 +8,7 @@
 #include "sdk/core/MainThreadDispatcher.h"
 // Remote configuration, analytics and attribution fronts
 #include "ads/orchestration/AdsHelper.h"
+#include "ads/orchestration/GameAdsHelperBridge.h"
 #include "sdk/config/AdIdsConfig.h"
 #include "sdk/config/AdjustHelper.h"
 #include "sdk/config/AnalyticCommonParam.h"
@@ -58,6 +59,8 @@ void addServiceFronts() {
     if (!MainThreadDispatcher::Exists()) addLongLived<MainThreadDispatcher>("MainThreadDispatcher");
     if (!SDKManager::Instance()) addLongLived<SDKManager>("SDKManager");
     if (!AdsHelper::Instance()) addLongLived<AdsHelper>("AdsHelper");
+    // The Java side addresses its app-open, consent and app-state messages to this object by name.
+    if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
 
     addLongLived<FIRhelper>("FIRhelper");
     addLongLived<AnalyticCommonParam>("AnalyticCommonParam");
