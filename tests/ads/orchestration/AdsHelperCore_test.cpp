@@ -279,7 +279,9 @@ TEST_F(AdsHelperCoreTest, LowLinePreloadsTheSplashInterstitialAfterTheFirstFrame
         world.advance(0.25);
         const auto loads = lower.requests("loadFull");
         ASSERT_EQ(loads.size(), c.loads);
-        if (c.loads) EXPECT_EQ(loads[0], (ScriptedAdapter::Request{"loadFull", "full_splash", "", false}));
+        if (c.loads) {
+            EXPECT_EQ(loads[0], (ScriptedAdapter::Request{"loadFull", "full_splash", "", false}));
+        }
     }
 }
 
