@@ -1,7 +1,8 @@
 # Shared by scripts/run.sh and scripts/test.sh: package set-up on Debian 12.
 
-# The Debian packages the build needs. Later parts of the system add theirs here.
-LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev libstb-dev libcurl4-openssl-dev)
+# The Debian packages the build needs (ca-certificates: the roots libcurl checks HTTPS servers against).
+# Later parts of the system add theirs here.
+LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev libstb-dev libcurl4-openssl-dev ca-certificates)
 # Tests and benchmarks; the JSON libraries are benchmark peers only, never linked into the product.
 # cpp-httplib is the tests' loopback web server (found through pkg-config).
 LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev
