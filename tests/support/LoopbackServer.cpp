@@ -75,3 +75,10 @@ bool Gate::isOpen() const {
 }
 
 }  // namespace testing_support
+
+// Debian ships cpp-httplib as a compiled library, not built for ThreadSanitizer: the runtime sees the
+// memory its worker threads hand to each other through its interceptors (memcpy, memcmp) but not all of
+// the synchronisation between them, and reports races inside the library alone. Those calls are left
+// out; the tests' own code and the engine stay fully checked. The runtime reads this hook at start
+// (other builds never call it).
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libcpp-httplib.so\n"; }
