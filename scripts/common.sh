@@ -1,9 +1,12 @@
 # Shared by scripts/run.sh and scripts/test.sh: package set-up on Debian 12.
 
-# The Debian packages the build needs. Later parts of the system add theirs here.
-LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev libstb-dev)
+# The Debian packages the build needs (ca-certificates: the roots libcurl checks HTTPS servers against).
+# Later parts of the system add theirs here.
+LOOPSTAGE_BUILD_PACKAGES=(cmake ninja-build g++ libsqlite3-dev libstb-dev libcurl4-openssl-dev ca-certificates)
 # Tests and benchmarks; the JSON libraries are benchmark peers only, never linked into the product.
-LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev)
+# cpp-httplib is the tests' loopback web server (found through pkg-config).
+LOOPSTAGE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev
+                         libcpp-httplib-dev pkg-config)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
 LOOPSTAGE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
