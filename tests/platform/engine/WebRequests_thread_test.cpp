@@ -420,8 +420,8 @@ TEST_F(WebRequestsTest, AnOwnerThatGoesStopsItsTransferAndSilencesIt) {
         EXPECT_EQ(web().pendingCount(), 0u);
         EXPECT_FALSE(handle.pending());
 
+        const int answered = slowAnswered + 1;  // read before the gate opens: the handler counts right after
         release.open();
-        const int answered = slowAnswered + 1;
         ASSERT_TRUE(stepUntil([&] { return slowAnswered == answered; }));
         expectCanaryAnswers();  // the server has answered the slow request meanwhile
         EXPECT_FALSE(called);
