@@ -102,6 +102,7 @@ void SplashLoadingCtr::showLoading(float time, bool /*isWaitCondition*/, float /
     if (SDKManager* session = SDKManager::Instance()) session->isAllowShowFirstOpen = false;
     setTotal(time);
     timeRun = 0;
+    elapsed_ = 0;
     kTime = 1;
     isFinishSplash = false;
     isLoadNext = false;
@@ -128,12 +129,15 @@ void SplashLoadingCtr::update() {
     if (isFinishSplash) return;
     // No background load can exist (see the header), so the bar always runs at full speed.
     kTime = 1;
-    timeRun += static_cast<float>(engine::Time::deltaTime()) * kTime;
+    // Summed in double with a tolerance, so that frames adding up to the splash's time end it on that
+    // frame and a bar at 45 % reads "45%", not one frame or one percent short by rounding.
+    elapsed_ += engine::Time::deltaTime() * kTime;
+    timeRun = static_cast<float>(elapsed_);
     const float fill = fillAt(timeRun);
-    const int percent = std::min(static_cast<int>(fill * 100.0f), 100);
+    const int percent = std::min(static_cast<int>(fill * 100.0f + 1e-3f), 100);
     show(fill, std::to_string(percent) + "%");
 
-    if (timeRun >= toTimeWait) {
+    if (elapsed_ + 1e-6 >= toTimeWait) {
         isFinishSplash = true;
         show(1.0f, "100%");
         // The first-open try is allowed again only by the splash end itself, so that no ad can cover

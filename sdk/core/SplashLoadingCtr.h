@@ -58,6 +58,7 @@ private:
     void setTotal(float time);
     void show(float fill, const std::string& text);
     bool finishing_ = false;
+    double elapsed_ = 0;  // timeRun, summed without float rounding
 };
 
 }  // namespace mygame::sdk
