@@ -248,4 +248,19 @@ TEST(FirstOpenAd, TheFirstFrameDisarmsTheWaitWhenNoFirstOpenAdCanCome) {
     }
 }
 
+// A closing result resumes the game, but raises the resume event only when the SDK held a pause.
+TEST(FirstOpenAd, AClosingResultRaisesTheResumeOnlyForAPauseTheSdkHeld) {
+    for (const int32_t held : {0, 1, 250}) {
+        SCOPED_TRACE(held);
+        FirstOpenWorld w(-1);  // logic -1: no first-open ad is ever shown
+        w.world.step();
+        w.session->flagTimeScale = held;
+        engine::Time::setTimeScale(held ? 0.0 : 1.0);
+        mygame::sdk::GameHelper::onFirstOpenResultFull(AD_State::AD_CLOSE);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0);
+        EXPECT_EQ(w.session->flagTimeScale, 0);
+        EXPECT_EQ(w.pauseEvents, held ? std::vector<bool>{false} : std::vector<bool>{});
+    }
+}
+
 }  // namespace
