@@ -3,6 +3,12 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "sdk/config/AdIdsConfig.h"
 #include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
@@ -17,6 +23,7 @@
 #include "sdk/config/FIRhelper.h"
 #include "sdk/core/AdsProcessCB.h"
 #include "sdk/core/SDKManager.h"
+#include "sdk/core/SplashLoadingCtr.h"
 // Game content
 #include "app/content/GameContent.h"
 
@@ -53,11 +60,71 @@ T& addLongLived(const char* name) {
     return object.addComponent<T>();
 }
 
+// ---- Session manager ----
+// The session manager's object carries the two layers it shows over the game: the splash popup's
+// canvas and the wait overlay before a first-open ad (hidden; child 1 is its loading element).
+engine::Canvas& overlayCanvas(const char* name, engine::GameObject& parent, int sortingOrder) {
+    auto& object = engine::GameObject::create(name, &parent);
+    auto& canvas = object.addComponent<engine::Canvas>();
+    canvas.setSortingOrder(sortingOrder);
+    auto& scaler = object.addComponent<engine::CanvasScaler>();
+    scaler.setUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.setReferenceResolution({1080.0f, 1920.0f});
+    scaler.setMatchWidthOrHeight(0.0f);
+    return canvas;
+}
+
+void addSessionManager() {
+    using namespace mygame::sdk;
+    SplashLoadingCtr::registerPrefab(engine::Engine::get().resources());
+    auto& object = engine::GameObject::create("SDKManager");
+    object.setActive(false);  // the manager's creation step sees its scene settings
+    engine::dontDestroyOnLoad(object);
+    engine::Canvas& loading = overlayCanvas("CanvasLoading", object, 100);
+    engine::Canvas& waiting = overlayCanvas("CanvasWaitAds", object, 110);
+    engine::RectTransform& overlay = engine::RectTransform::create("PopupShowFirstAds", &waiting.rectTransform());
+    overlay.stretchToParent();
+    engine::RectTransform& dim = engine::RectTransform::create("Dim", &overlay);
+    dim.stretchToParent();
+    dim.gameObject().addComponent<engine::Image>().setColor(engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
+    engine::RectTransform& wait = engine::RectTransform::create("Loading", &overlay);
+    wait.stretchToParent();
+    auto& text = wait.gameObject().addComponent<engine::Text>();
+    text.setText("LOADING...");
+    text.setFontSize(64.0f);
+    text.setAlignment(engine::TextAnchor::MiddleCenter);
+    text.setRaycastTarget(false);
+    overlay.gameObject().setActive(false);
+    auto& session = object.addComponent<SDKManager>();
+    session.CanvasLoading = &loading.gameObject();
+    session.PopupShowFirstAds = &overlay.gameObject();
+    object.setActive(true);
+}
+// ---- end of the session manager ----
+
+// ---- Stage start ----
+// The game's stage is built when the splash ends (SDKManager::CBFinishloadDing), once.
+class StageOnSplashEnd : public engine::Component {
+public:
+    void awake() override {
+        subscription_ = mygame::sdk::SDKManager::CBFinishloadDing.subscribe([this] {
+            if (built_) return;
+            built_ = true;
+            addGameContent(openingPhase());
+        });
+    }
+
+private:
+    engine::Event<>::Subscription subscription_;
+    bool built_ = false;
+};
+// ---- end of the stage start ----
+
 void addServiceFronts() {
     using namespace mygame::sdk;
     if (!AdsProcessCB::Exists()) addLongLived<AdsProcessCB>("AdsProcessCB");
     if (!MainThreadDispatcher::Exists()) addLongLived<MainThreadDispatcher>("MainThreadDispatcher");
-    if (!SDKManager::Instance()) addLongLived<SDKManager>("SDKManager");
+    if (!SDKManager::Instance()) addSessionManager();
     if (!AdsHelper::Instance()) addLongLived<AdsHelper>("AdsHelper");
     // The Java side addresses its app-open, consent and app-state messages to this object by name.
     if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
@@ -84,11 +151,11 @@ void registerScenes(engine::Engine& engine) {
     // The first scene holds the long-lived objects of the game and the SDK as they are built.
     engine.registerScene(0, "Main", [] {
         addDeviceFacade();
-        addServiceFronts();
         // ---- Game content (app/content/GameContent.cpp) ----
-        // The in-game stage with the phase the host asked for.
-        addGameContent(openingPhase());
+        // The in-game stage with the phase the host asked for, built at the splash end.
+        engine::GameObject::create("StageStart").addComponent<StageOnSplashEnd>();
         // ---- end of the game content ----
+        addServiceFronts();
     });
 }
 

@@ -28,7 +28,7 @@ using engine::Vector2;
 // One touch of the scripted finger.
 struct Gesture {
     enum class Kind { Drag, Tap };
-    double at;  // seconds of frame time from the start of the run
+    double at;  // seconds of frame time from the moment the stage appeared (the splash end)
     Kind kind;
     std::string what;
     std::function<Vector2()> from;  // drag: where the finger goes down; tap: where it taps
@@ -40,12 +40,23 @@ class DemoFinger : public engine::Component {
 public:
     static constexpr int kDragFrames = 14;
 
-    explicit DemoFinger(std::vector<Gesture> gestures) : gestures_(std::move(gestures)) {}
+    using Script = std::function<std::vector<Gesture>(const StageScene::Stage&)>;
+
+    explicit DemoFinger(Script script) : script_(std::move(script)) {}
 
     int played() const { return played_; }
+    int scripted() const { return static_cast<int>(gestures_.size()); }
 
     void update() override {
-        const double now = engine::Time::time();
+        if (!started_) {
+            // The stage is built when the splash ends; the script's clock starts then.
+            const StageScene::Stage* stage = sceneStage();
+            if (!stage) return;
+            gestures_ = script_(*stage);
+            origin_ = engine::Time::time();
+            started_ = true;
+        }
+        const double now = engine::Time::time() - origin_;
         if (frame_ < 0) {
             if (next_ >= gestures_.size() || now + 1e-9 < gestures_[next_].at) return;
             const Gesture& g = gestures_[next_];
@@ -79,6 +90,9 @@ private:
         ++played_;
     }
 
+    Script script_;
+    bool started_ = false;
+    double origin_ = 0;
     std::vector<Gesture> gestures_;
     size_t next_ = 0;
     int frame_ = -1;  // -1: between gestures
@@ -173,21 +187,18 @@ bool StageSession::begin(engine::Engine& /*engine*/) {
         });
     }
     if (options_.demo == "stage") {
-        const StageScene::Stage* stage = sceneStage();
-        if (!stage) {
-            std::fprintf(stderr, "loopstage: the first scene has no stage to play the demo on\n");
-            return false;
-        }
-        auto gestures = script(*stage);
-        gestures_ = static_cast<int>(gestures.size());
-        finger = &engine::GameObject::create("DemoFinger").addComponent<DemoFinger>(std::move(gestures));
+        // The finger waits for the stage, which the first scene builds when its splash ends.
+        finger = &engine::GameObject::create("DemoFinger").addComponent<DemoFinger>(script);
     }
     return true;
 }
 
 bool StageSession::end() {
     bool ok = true;
-    if (finger) played_ = finger->played();
+    if (finger) {
+        played_ = finger->played();
+        gestures_ = finger->scripted();
+    }
     if (const StageScene::Stage* stage = sceneStage()) {
         placed_ = 0;
         for (const QuilbetItem* slot : StageScene::slots(*stage))

@@ -10,6 +10,6 @@ ensure_packages "${LOOPSTAGE_BUILD_PACKAGES[@]}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOOPSTAGE_TESTS=OFF -DLOOPSTAGE_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(loopstage_jobs)" --target loopstage >&2
 if [ $# -eq 0 ]; then
-    set -- --fast --demo stage --seconds 26 --wav build/demo/stage.wav --screenshot build/demo/stage.png
+    set -- --fast --demo stage --seconds 34 --wav build/demo/stage.wav --screenshot build/demo/stage.png
 fi
 exec build/release/loopstage "$@"

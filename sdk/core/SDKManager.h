@@ -1,57 +1,160 @@
 #pragma once
-// The session manager: the SDK's session object. This build holds only what other components already
-// read or write of it; the session itself (sessions, new day, splash, first-open ad wait, popups) is
-// not built yet, so nothing here starts or decides anything.
+// The session manager: the SDK's session object, one component of the first scene kept across scene
+// loads. It counts the app's sessions, detects a new calendar day, runs the start-up sequence (splash,
+// side routines, first-open ad), raises the session events, keeps the level-play bookkeeping and tracks
+// ad clicks across app pauses so that app-open ads do not greet a user coming back from an ad's link.
+// The first one created is Instance(); a later one destroys itself. Main thread only.
+//
+// The class is one over two files: SDKManager.cpp (sdk/core) holds what needs only the floor (the
+// instance, the new-day test, the wait overlay and the pause guard); SDKManagerSession.cpp (sdk/facade)
+// holds the steps that reach up into the ad manager, the device facade and the fronts.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Texture.h"
+
+class MoreGameOb;
+
+namespace engine {
+class RectTransform;
+}
 
 namespace mygame::sdk {
 
+enum class LevelPassStatus : int32_t;
+enum class TypeDif : int32_t;
+class SplashLoadingCtr;
+
 class SDKManager : public engine::Component {
 public:
+    using TakeScreenShootCallback = std::function<void(const engine::Texture2D&)>;
+
+    SDKManager();
+    ~SDKManager() override;
+
     // The first session manager created; null when there is none.
     static SDKManager* Instance();
 
+    // Raised once per splash end, on the main thread, after the session is counted: the game builds its
+    // stage here. Subscribers hold the Subscription and unsubscribe when it is destroyed.
+    static engine::Event<> CBFinishloadDing;
+    // Raised with 0 when the first-run language and age choice is over or skipped.
+    static engine::Event<int32_t> CBFinishShowLanAge;
+    // The retention attribution event was sent in this process.
+    static bool& isLogRetenrion();
+
     void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    void onLowMemory() override;
 
-    // ---- Used by the device facade's first-open ad results ----
-    // The wait overlay that covers the game while a first-open ad is about to show; none in this build.
+    // ---- Scene settings ----
+    // Above 0: the splash would load the scene with build index 1 in the background. The engine has no
+    // background scene loading, so the splash always finishes on its timer alone.
+    int32_t IndexSceneLoading = 1;
+    // 0: no splash, the splash end runs on the first frame; 1: the splash popup runs; other: no splash,
+    // the host calls onSplashFinishLoding when its own loading ends.
+    int32_t flagShowSplashLoading = 1;
+    bool isDisableLog = false;
+    engine::Weak<engine::GameObject> CanvasLoading;  // parent of the splash popup
+    engine::Weak<engine::GameObject> canvasUpdate;   // parent of the update popup
+    // The wait overlay that covers the game while a first-open ad or an interstitial is about to show;
+    // its child at index 1 is the loading element.
     engine::Weak<engine::GameObject> PopupShowFirstAds;
-    // 0: the SDK has not paused the game; 1 or more: it paused it for a first-open ad.
-    int32_t flagTimeScale = 0;
-    // Raised with true when a first-open ad pauses the game, with false when it ends.
-    engine::Event<bool> CBPauseGame;
 
-    // ---- Used by the attribution front ----
+    // ---- Session state ----
+    int32_t counSessionGame = 0;    // this session's number since install
+    bool flagNewDay = false;        // this session is the first of a new local calendar day
+    int64_t totalTimePlayGame = 0;  // total level play time in seconds, stored
     // The attribution media source and campaign of this install, filled when conversion data arrives.
     // mediaType holds a MediaSourceType value (10: unknown). An empty mediaCampain means none is known.
     std::string mediaName = "UnKnown";
     int32_t mediaType = 10;
     std::string mediaCampain;
-    // ---- end of the attribution front's members ----
+    // The network time in minutes since the Unix epoch, -1 until it was fetched in this session, and the
+    // device clock in minutes when it was taken.
+    int64_t timeOnline = -1;
+    int64_t timeWhenGetOnline = -1;
+    int32_t statusCheckFollowPlay = 0;  // 1 while a level is open, stored
+    double duarationPlayLv = 0;         // play time of the open level, seconds
+    bool isClickAd = false;
+    int32_t statusClickAd = 0;
+    // Raised with true when a first-open ad pauses the game, with false when the SDK's pause ends.
+    engine::Event<bool> CBPauseGame;
+    std::vector<MoreGameOb> listMoreGame;
+    engine::Weak<SplashLoadingCtr> splashLoadingCtr;
 
-    // ---- Used by the ad manager's show rules ----
-    // The session's facts as the session manager will fill them: this session is the first of a new
-    // calendar day, its number since install, and the total level play time in seconds. Until the session
-    // itself is built they keep these values: no new day, no session counted, no play time.
-    bool flagNewDay = false;
-    int32_t counSessionGame = 0;
-    int64_t totalTimePlayGame = 0;
-    // The loading overlay before an interstitial, and its closing. No overlay exists in this build: each
-    // writes a debug line and shows nothing.
+    // ---- First-open ad and wait overlay ----
+    float tcheckFirstShow = 0;  // the wait clock; 10000: the wait is over
+    float tpreCheck = -1;
+    bool isAllowShowFirstOpen = true;
+    bool isAdsShowFirsted = true;  // no first-open ad reported shown by the device plugin yet
+    // 0: the SDK has not paused the game; 1 or more: it paused it for a first-open ad, counting frames.
+    int32_t flagTimeScale = 0;
+    int32_t stateShowFirstAds = 0;
+    float timeCount4ShowFirstAds = 0;
+    int32_t isShowWaitShowfull = 0;  // frames left before the overlay hides itself
+
+    // ---- Operations ----
+    void onSplashFinishLoding(bool isSetAllowShowFirstOpen);
+    void onCloseLangAge(int32_t flag);
+    void onClickAd();
+    void onPlayGame(int32_t lv, LevelPassStatus statusplay, const std::string& where, const std::string& mode,
+                    TypeDif type);
+    void onEndGame(LevelPassStatus stateEnd, const std::string& where);
+    void loadMoreGame();
+    void downMoreGame();
+    void saveMoreGame();
+    void updateTimeSplash(int32_t timeSplash);
+    bool isShowSplash();
+    bool isDeviceTest() const;
+    void Screenshot(TakeScreenShootCallback cb);
+    void checkShowCMP();
+    void ShowCMPiOS();
+
+    void checShowFirst();
+    bool doShowFirst(bool isSetAllowShowFirst, bool isAllow);
+    void onFirstAdShow();
     void showWait4ShowFull();
+    void showWaitCommon();
     void closeWaitShowFull();
 
-    // ---- Used by the ad manager's network-timed ad removal ----
-    // The network time in minutes since the Unix epoch, -1 until it was fetched in this session, and
-    // the device clock in minutes when it was taken.
-    int64_t timeOnline = -1;
-    int64_t timeWhenGetOnline = 0;
+    // SDK popups and the language and age choice are not built yet: each writes a debug line, shows
+    // nothing and answers a refusal.
+    void checkConnection();
+    void showPopupNotConnection();
+    void showRate();
+    bool isShowRate();
+    void showUpdate();
+    void showNotSupportIAP();
+
+    // Configuration: the developers' test devices (32 hexadecimal digits each); none is configured.
+    static inline const char* const kTestDeviceIds[3] = {"", "", ""};
+
+    // The splash controller's end step: hides the rectangle banner and runs the splash end.
+    void finishSplashFromLoading();
+
+private:
+    bool isNewDay();
+    void setOverlayActive(bool active);
+    void overlayChildActive(int index, bool active);
+    void resumeFromSdkPause(bool raiseResume);
+    void firstOpenWaitStep();
+    void afterWaitStep();
+    void runFirstFrame();
+    void allowOpenAd(bool allow);
+    engine::Routine loginLogRoutine();
+    engine::Routine screenshotRoutine(TakeScreenShootCallback cb);
+
+    bool registered_ = false;
+    bool splashEnded_ = false;  // the splash end runs once per process
 };
 
 }  // namespace mygame::sdk

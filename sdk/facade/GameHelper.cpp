@@ -81,13 +81,14 @@ void hideFirstOpenOverlay() {
 }
 
 // Ends the SDK's pause of the game for a first-open ad; the game gets its time back also when there is
-// no session manager.
+// no session manager. The resume event is raised only when the SDK held a pause.
 void endFirstOpenPause() {
     hideFirstOpenOverlay();
     SDKManager* sdk = SDKManager::Instance();
+    const bool held = sdk && sdk->flagTimeScale >= 1;
     if (sdk) sdk->flagTimeScale = 0;
     engine::Time::setTimeScale(1.0);
-    if (sdk && !sdk->CBPauseGame.empty()) sdk->CBPauseGame.raise(false);
+    if (held && !sdk->CBPauseGame.empty()) sdk->CBPauseGame.raise(false);
 }
 
 }  // namespace

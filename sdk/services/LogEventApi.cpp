@@ -49,4 +49,13 @@ void LogEventApi::LogAds(AdsTypeLog typeLog, std::string_view where) {
                        " " + std::string(where) + " dropped: no backend client");
 }
 
+void LogEventApi::logLogin() { engine::Log::debug("logLogin dropped: no backend client"); }
+
+void LogEventApi::pushMemLog() { engine::Log::debug("pushMemLog dropped: no backend client"); }
+
+void LogEventApi::logLevel(int32_t lv, std::string_view /*mode*/, TypeDif /*type*/, LevelPassStatus status,
+                           int32_t /*duration*/, std::string_view /*where*/) {
+    engine::Log::debug("logLevel " + std::to_string(lv) + " " + toString(status) + " dropped: no backend client");
+}
+
 }  // namespace mygame::sdk

@@ -32,6 +32,13 @@ public:
     // dropped with the debug line "LogAds <type> <where> dropped: no backend client".
     void LogAds(AdsTypeLog typeLog, std::string_view where);
 
+    // The session's login event, the re-send of the oldest queued event, and a level event. Without a
+    // backend client each is dropped with the debug line "<operation> dropped: no backend client".
+    void logLogin();
+    void pushMemLog();
+    void logLevel(int32_t lv, std::string_view mode, TypeDif type, LevelPassStatus status, int32_t duration,
+                  std::string_view where);
+
     // The body of a resource-flow event:
     // {"level":1,"flowType":"source","itemType":"gold","itemId":1,"currency":"gold","amount":5,
     //  "valueBefore":10,"valueAfter":15,"dictionaryDetail":"..."}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/audio/WavFile.h"
+#include "platform/engine/ui/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -180,6 +181,56 @@ TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithNoNetwork) {
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 1u) << "7 s after the first frame";
     EXPECT_NE(run.err.find("mysdk: ads full helper listfull=\n"), std::string::npos) << "no network to list";
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
+}
+
+// The first scene starts with the session and the splash: a progress bar that the screen shows while
+// it runs; the stage (and the demo's finger) comes when the splash ends, 8 s in. With no ad network the
+// one first-open try at the splash end shows nothing and the game runs on.
+TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
+    struct Pixel {
+        int x, y;
+        uint8_t r, g, b;
+    };
+    const struct {
+        const char* name;
+        const char* seconds;
+        int gesturesPlayed;  // -1: none scripted yet (no stage)
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        // At 4 s of 8 the bar is 60 % full: its fill left of x = 120 + 0.6 * 840, its track right of it.
+        {"half-way through the splash", "4", -1, {{300, 1160, 250, 200, 60}, {900, 1160, 60, 56, 90}}},
+        {"just before its end", "7.9", -1, {{900, 1160, 250, 200, 60}}},
+        {"after its end: three drags in its first 2 s", "10", 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shot = folder_ / (std::string(c.seconds) + ".png");
+        const HostRun run = runHost({"--data-dir", (folder_ / c.seconds).string(), "--log-level", "debug", "--fast",
+                                     "--demo", "stage", "--seconds", c.seconds, "--screenshot", shot.string()});
+        ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_EQ(occurrences(run.err, "mysdk: SdkManager new day\n"), 1u);
+        const size_t splashEnds = c.gesturesPlayed < 0 ? 0u : 1u;
+        EXPECT_EQ(occurrences(run.err, "mysdk: SdkManager checShowFirst onfn loading isfirst=1, counSessionGame=1\n"),
+                  splashEnds);
+        EXPECT_EQ(occurrences(run.err, "mysdk: doShowFirst not show newlogic=24\n"), splashEnds);
+        if (c.gesturesPlayed < 0) {
+            EXPECT_NE(run.out.find(" demo=stage gestures=0/0 "), std::string::npos) << run.out;
+        } else {
+            EXPECT_NE(run.out.find(" demo=stage gestures=" + std::to_string(c.gesturesPlayed) + "/16 "),
+                      std::string::npos)
+                << run.out;
+        }
+        const auto image = engine::Png::read(shot);
+        ASSERT_TRUE(image.ok()) << image.error();
+        for (const Pixel& p : c.pixels) {
+            ASSERT_LT(p.x, image->width);
+            ASSERT_LT(p.y, image->height);
+            const uint8_t* px = &image->rgba[(static_cast<size_t>(p.y) * image->width + p.x) * 4];
+            EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{p.r, p.g, p.b}))
+                << "at " << p.x << "," << p.y;
+        }
+    }
 }
 
 }  // namespace

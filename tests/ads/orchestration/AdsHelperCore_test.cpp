@@ -339,6 +339,7 @@ TEST_F(AdsHelperCoreTest, AllowancesComeFromTheConfigurationThenFromStorageAndRe
     store("mem_ads_count_showFull", 2);
     store("mem_ads_count_showGift", 1);
     store("cf_open_newlogic", 13);
+    session.flagNewDay = false;  // the fixture's session is the world's first, which is always a new day
     CoreManager& manager = makeUsualManager(false);
     EXPECT_EQ(manager.countFullShowOfDay, 7);
     EXPECT_EQ(manager.countGiftShowOfDay, 4);

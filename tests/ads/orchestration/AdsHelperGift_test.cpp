@@ -464,6 +464,9 @@ TEST(AdsHelperGift, TheDailyAllowanceCountsDownAndANewDayRestoresIt) {
     EXPECT_EQ(s.m().checkShowGift(), -1);
 
     // The next session: the same day keeps what is left; a new day gives the day's total again.
+    PlayerPrefsBase::Instance().setInt("mem_day_4new", 1);  // the last new day was today, 2026-01-01
+    PlayerPrefsBase::Instance().setInt("mem_month_4new", 1);
+    PlayerPrefsBase::Instance().setInt("mem_year_4new", 2026);
     mygame::sdk::SDKManager& session =
         engine::GameObject::create("SDKManager").addComponent<mygame::sdk::SDKManager>();
     s.m().checkTotalShowGiftFull();

@@ -327,7 +327,7 @@ TEST_F(RemoveAdsTest, AFailedNetworkTimeIsAskedForFourTimesSixtySecondsApartThen
     EXPECT_EQ(manager.countTryCheckRemoveInterval, 4);
     EXPECT_FALSE(manager.isInvoking("checkRemoveAdsInterval"));
     EXPECT_EQ(session.timeOnline, -1);
-    EXPECT_EQ(session.timeWhenGetOnline, 0);
+    EXPECT_EQ(session.timeWhenGetOnline, -1);
 }
 
 TEST_F(RemoveAdsTest, OnlyTheFirstManagerAsksForTheNetworkTime) {
