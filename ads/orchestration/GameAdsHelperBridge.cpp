@@ -83,10 +83,9 @@ void reportOpenAdRevenue(int32_t typeAds, const std::string& adUnit, const GameA
                   ", currency=" + paid.currency + ", micros=" + std::to_string(paid.valueMicros));
 }
 
-// The session manager's end of its first-open wait. The session manager of this build has no such wait
-// yet: the message is logged and nothing else changes.
+// The device plugin showed its own first-open ad: the session manager's first-open wait is over.
 void endFirstOpenWait() {
-    log("mysdk: GameAdsHelperBridge onFirstAdOpen: the session manager has no first-open wait in this build");
+    if (SDKManager* session = SDKManager::Instance()) session->onFirstAdShow();
 }
 
 template <typename Int>

@@ -153,7 +153,9 @@ TEST_F(AdsHelperOpenAdTest, StartUpPreloadsComeAtTheirTimesAsTheSwitchesAndTheFi
         world.restart();
         engine::PlayerPrefs::deleteAll();
         engine::GameObject::create("AdsProcessCB").addComponent<AdsProcessCB>();
-        engine::GameObject::create("SDKManager").addComponent<SDKManager>();
+        // The session's splash end (and with it its first-open try) is left to the host: only the ad
+        // manager's own start-up preloads are watched here.
+        engine::GameObject::create("SDKManager").addComponent<SDKManager>().flagShowSplashLoading = 2;
         engine::GameObject::create("GameHelper").addComponent<mygame::sdk::GameHelper>();
         SplashAdapter& ads0 = adapter(0);
         openAdsDue(c.firstOpenMode);

@@ -149,14 +149,21 @@ protected:
 
     static void store(const char* key, int32_t value) { PlayerPrefsBase::Instance().setInt(key, value); }
     static int32_t stored(const char* key) { return PlayerPrefsBase::Instance().getInt(key, -12345); }
-    bool paused() const { return engine::Time::timeScale() == 0.0 && session.flagTimeScale == 1; }
+    // The SDK holds a pause (the session manager counts the paused frames in flagTimeScale).
+    bool paused() const { return engine::Time::timeScale() == 0.0 && session.flagTimeScale >= 1; }
 
     testing_support::TestWorld world;
     testing_support::ScriptedJava java;
     Strings journal;
     std::vector<bool> pauseEvents;
     AdsProcessCB& queue = engine::GameObject::create("AdsProcessCB").addComponent<AdsProcessCB>();
-    SDKManager& session = engine::GameObject::create("SDKManager").addComponent<SDKManager>();
+    // Its first-open wait is over from the start (no first-open ad, no 1 s freeze), so that only the
+    // receiver moves the time scale here.
+    SDKManager& session = [] () -> SDKManager& {
+        SDKManager& s = engine::GameObject::create("SDKManager").addComponent<SDKManager>();
+        s.tcheckFirstShow = 10000;
+        return s;
+    }();
     GameHelper& device = engine::GameObject::create("GameHelper").addComponent<GameHelper>();
     engine::Event<bool>::Subscription pauses;
     JournalAdapter& admob = adapter(0);
@@ -295,7 +302,11 @@ TEST_F(BridgeTest, TheResumeInterstitialsEndResumesTheGameOnlyWhileTheSdkHoldsTh
         world.step();
         EXPECT_EQ(pauseEvents, c.resumed ? std::vector<bool>{false} : std::vector<bool>{});
         EXPECT_EQ(engine::Time::timeScale(), c.resumed || c.pauseEndedElsewhere ? 1.0 : 0.0);
-        EXPECT_EQ(session.flagTimeScale, c.resumed || c.pauseEndedElsewhere ? 0 : 1);
+        if (c.resumed || c.pauseEndedElsewhere) {
+            EXPECT_EQ(session.flagTimeScale, 0);
+        } else {
+            EXPECT_GE(session.flagTimeScale, 1);  // still held (the session counts the paused frames)
+        }
         if (c.state == AD_State::AD_SHOW) {
             admob.answerShow(kResume, AD_State::AD_CLOSE);
             world.step();
@@ -324,6 +335,8 @@ TEST_F(BridgeTest, TheReShowRequestGoesOnOnlyForShowTypeTwo) {
 
 TEST_F(BridgeTest, QueuedMessagesRunAfterTheCallbacksAlreadyQueuedInArrivalOrder) {
     makeScene();
+    session.isAllowShowFirstOpen = false;  // the wait's clock runs, its steps try nothing
+    session.tcheckFirstShow = 1;
     queue.Enqueue([] { engine::Log::debug("earlier callback"); });
     world.engine().sendMessage("GameAdsHelperBridge", "onShowOpenNative", "onAdClose");
     world.engine().sendMessage("GameAdsHelperBridge", "onShowOpenNative", "onFirstAdOpen");
@@ -331,9 +344,8 @@ TEST_F(BridgeTest, QueuedMessagesRunAfterTheCallbacksAlreadyQueuedInArrivalOrder
     Strings lines;
     for (const auto& line : world.log().lines()) lines.push_back(line.text);
     EXPECT_EQ(lines, (Strings{"earlier callback", "mysdk: call _onShowOpenNative=onAdClose",
-                              "mysdk: call _onShowOpenNative=onFirstAdOpen",
-                              "mysdk: GameAdsHelperBridge onFirstAdOpen: the session manager has no first-open wait "
-                              "in this build"}));
+                              "mysdk: call _onShowOpenNative=onFirstAdOpen"}));
+    EXPECT_EQ(session.tcheckFirstShow, 10000) << "the plugin's first-open ad ends the session's wait";
 }
 
 // ---- Paid event of the open ad ----
