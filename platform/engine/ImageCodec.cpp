@@ -6,19 +6,10 @@
 
 #include "platform/engine/Log.h"
 
-// The decoder's implementation is compiled here, and only here, with the formats the engine reads:
-// the other decoders of the library (GIF, PSD, HDR, ...) are left out, so outside bytes reach less code.
-// Its own dimension limit matches kMaxSide. Its failure reason is kept per thread, but one reason (an
-// unknown PNG chunk) is written into a shared buffer, so decodes take turns (see decodeMutex).
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_MAX_DIMENSIONS 16384
+// The decoder itself is compiled in StbImage.cpp.
 #include <stb_image.h>
 
 namespace engine {
-
-static_assert(ImageCodec::kMaxSide == STBI_MAX_DIMENSIONS);
 
 namespace {
 
@@ -30,6 +21,37 @@ std::string reason() {
     // The unknown-chunk reason starts with the chunk's type, which may hold a 0 byte.
     if (!text || !*text) return "damaged or unsupported data";
     return text;
+}
+
+// The decoder of this stb_image release (2.27) trusts the code counts of a JPEG Huffman table: counts
+// summing to more than 256 write past the end of its tables (fixed upstream in 2.28). Every "FF C4"
+// pair of the input is read as the decoder would read a table segment there (every table segment it
+// parses, before a frame, between scans or after them, starts at such a pair), and an input with one
+// such table is refused before the decoder sees it. Only JPEG input is read so (the decoder takes as
+// JPEG only what starts with a start-of-image marker, FF..FF D8); a stray pair inside other data of a
+// JPEG can at worst refuse an image the decoder would have taken.
+bool hasOversizedHuffmanTable(std::span<const uint8_t> bytes) {
+    const size_t size = bytes.size();
+    size_t first = 0;
+    while (first < size && bytes[first] == 0xFF) ++first;
+    if (first == 0 || first == size || bytes[first] != 0xD8) return false;
+    auto at = [&](size_t i) -> int { return i < size ? bytes[i] : 0; };  // the decoder reads 0 past the end
+    for (size_t marker = 0; marker + 1 < size; ++marker) {
+        if (bytes[marker] != 0xFF || bytes[marker + 1] != 0xC4) continue;
+        size_t pos = marker + 2;
+        long left = ((at(pos) << 8) | at(pos + 1)) - 2;
+        pos += 2;
+        while (left > 0 && pos < size) {
+            const int q = at(pos++);
+            if ((q >> 4) > 1 || (q & 15) > 3) break;  // the decoder stops here: "bad DHT header"
+            long count = 0;
+            for (int i = 0; i < 16; ++i) count += at(pos++);
+            if (count > 256) return true;
+            pos += static_cast<size_t>(count);
+            left -= 17 + count;
+        }
+    }
+    return false;
 }
 
 Error refuse(std::string_view what, const std::string& why) {
@@ -45,6 +67,8 @@ Result<Texture2D> ImageCodec::decode(std::span<const uint8_t> bytes, std::string
         return refuse(what, std::to_string(bytes.size()) + " bytes, too many to decode");
     if (maxSide <= 0 || maxSide > kMaxSide) maxSide = kMaxSide;
     const auto length = static_cast<int>(bytes.size());
+
+    if (hasOversizedHuffmanTable(bytes)) return refuse(what, "bad DHT header (a Huffman table of more than 256 codes)");
 
     std::unique_lock lock(decodeMutex);
     // The header first: an image too large is refused before the decoder allocates for it.

@@ -6,7 +6,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/ImageCodec.h"
 
-// The encoder's implementation is compiled here, and only here (the decoder's is in ImageCodec.cpp).
+// The encoder's implementation is compiled here, and only here (the decoder's is in StbImage.cpp).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 

@@ -150,6 +150,14 @@ TEST_F(ImageCodecTest, WhatDoesNotDecodeGivesNoTextureAndALogLineWithTheReason) 
         const char* name;
         Bytes bytes;
     };
+    // The JPEG's first Huffman table with code counts summing past 256, which the decoder would write
+    // past its tables.
+    Bytes bigTable = kRedBlueJpeg;
+    for (size_t i = 0; i + 1 < bigTable.size(); ++i)
+        if (bigTable[i] == 0xFF && bigTable[i + 1] == 0xC4) {
+            for (size_t k = i + 5; k < i + 21; ++k) bigTable[k] = 20;
+            break;
+        }
     const std::vector<Case> cases = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
@@ -161,6 +169,7 @@ TEST_F(ImageCodecTest, WhatDoesNotDecodeGivesNoTextureAndALogLineWithTheReason) 
         {"png-zero-width", pngHeader(0, 4)},
         {"jpeg-cut", Bytes(kRedBlueJpeg.begin(), kRedBlueJpeg.begin() + 100)},
         {"jpeg-marker-only", {0xFF, 0xD8, 0xFF}},
+        {"jpeg-huffman-overflow", bigTable},
     };
     for (const Case& c : cases) {
         world.log().clear();
@@ -172,6 +181,7 @@ TEST_F(ImageCodecTest, WhatDoesNotDecodeGivesNoTextureAndALogLineWithTheReason) 
         EXPECT_NE(decoded.error().find(c.name), std::string::npos) << decoded.error();
     }
     EXPECT_EQ(world.log().count(engine::LogLevel::Error), 0u);  // outside bytes: warnings
+    EXPECT_NE(ImageCodec::decode(bigTable, "t").error().find("more than 256 codes"), std::string::npos);
 }
 
 TEST_F(ImageCodecTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
