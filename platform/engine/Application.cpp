@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Subsystems.h"
 #include "platform/engine/Log.h"
 
@@ -86,6 +87,8 @@ std::vector<std::string> Application::openedURLs() {
     std::lock_guard<std::mutex> lock(s->mutex);
     return s->opened;
 }
+
+std::filesystem::path Application::persistentDataPath() { return Engine::get().persistentDataPath(); }
 
 void Application::reset() {
     auto s = state();

@@ -4,6 +4,7 @@
 // is kept, in order, and written to the debug log. The state belongs to the running engine (a new engine
 // starts with the default identifier and no URLs); without one the identifier is the default and nothing
 // is kept. Safe to call from any thread.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ public:
 
     // Back to the start: the default identifier and no URLs.
     static void reset();
+
+    // The running engine's persistent data folder (empty when its settings live in memory only).
+    static std::filesystem::path persistentDataPath();
 };
 
 }  // namespace engine

@@ -253,6 +253,5 @@ Result<std::vector<std::string>> Files::list(const fs::path& folder) {
     });
 }
 
-fs::path Application::persistentDataPath() { return Engine::get().persistentDataPath(); }
 
 }  // namespace engine

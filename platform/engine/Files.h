@@ -46,10 +46,4 @@ public:
     static Result<std::vector<std::string>> list(const std::filesystem::path& folder);
 };
 
-// The running engine's folders, as system code asks for them.
-class Application {
-public:
-    static std::filesystem::path persistentDataPath();
-};
-
 }  // namespace engine

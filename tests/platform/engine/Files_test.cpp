@@ -1,4 +1,5 @@
 #include "platform/engine/Files.h"
+#include "platform/engine/Application.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
