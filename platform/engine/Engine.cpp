@@ -87,6 +87,12 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
+    // Background loads that never switched end as failed, so that whoever holds one stops waiting.
+    ending_ = true;
+    for (const auto& load : std::exchange(sceneLoads_, {})) {
+        Log::debug("Scene load of build index " + std::to_string(load->buildIndex()) + " dropped: the engine ended");
+        load->fail();
+    }
     // onDestroy hooks may make new objects; those are destroyed too.
     for (int round = 0; round < kTeardownRoundsWithHooks && (!roots_.empty() || !pendingComponents_.empty()); ++round)
         destroyAll(false);
@@ -164,6 +170,7 @@ void Engine::step(double dt) {
         loadScene(scene);
     }
     phase_ = Phase::Idle;
+    if (!sceneLoads_.empty()) advanceSceneLoad();
 }
 
 template <typename Fn>
@@ -378,10 +385,16 @@ void Engine::registerScene(int buildIndex, std::string name, std::function<void(
     scenes_.push_back(Scene{buildIndex, std::move(name), std::move(builder)});
 }
 
+namespace {
+void logUnknownScene(int buildIndex) {
+    Log::error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");
+}
+}  // namespace
+
 bool Engine::loadScene(int buildIndex) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.index == buildIndex; });
     if (it == scenes_.end()) {
-        Log::error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");
+        logUnknownScene(buildIndex);
         return false;
     }
     if (phase_ != Phase::Idle) {
@@ -398,6 +411,34 @@ bool Engine::loadScene(int buildIndex) {
         reportException("building scene '" + scene.name + "'");
     }
     return true;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(int buildIndex) {
+    auto load = std::make_shared<SceneLoadOperation>(buildIndex);
+    if (ending_) {
+        Log::warning("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the engine is ending");
+        load->fail();
+    } else if (std::none_of(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.index == buildIndex; })) {
+        logUnknownScene(buildIndex);
+        load->fail();
+    } else {
+        sceneLoads_.push_back(load);
+    }
+    return load;
+}
+
+void Engine::advanceSceneLoad() {
+    // One step a frame: the first load is readied, and switched once its activation is allowed.
+    const std::shared_ptr<SceneLoadOperation> load = sceneLoads_.front();
+    load->setProgress(SceneLoadOperation::kReadyProgress);
+    if (!load->allowSceneActivation()) return;
+    sceneLoads_.pop_front();
+    // loadScene between frames switches at once; the operation is done once the new scene is built.
+    if (!loadScene(load->buildIndex())) {
+        load->fail();
+        return;
+    }
+    load->complete();
 }
 
 // ---------------------------------------------------------------------------------------------

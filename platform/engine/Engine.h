@@ -8,7 +8,8 @@
 //   3. PreUpdate hooks, then update() of every active component, in creation order
 //   4. routines, then delayed calls, that are due
 //   5. lateUpdate(), end-of-frame waits, then the PostLateUpdate hooks
-//   6. destruction of what was destroyed during the frame, then a requested scene load
+//   6. destruction of what was destroyed during the frame, then a requested scene load, then the first
+//      background scene load (readied; switched when its activation is allowed)
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneLoadOperation.h"
 #include "platform/engine/Subsystems.h"
 #include "platform/engine/Time.h"
 
@@ -86,6 +88,14 @@ public:
     // during a frame at the end of it. Roots kept by dontDestroyOnLoad survive the load.
     void registerScene(int buildIndex, std::string name, std::function<void()> builder);
     bool loadScene(int buildIndex);
+    // A background load of a registered scene, never switched within the call: at the end of a frame
+    // the load is readied (progress 0.9) and, when its activation is allowed, the scene is switched as
+    // loadScene switches it (kept roots survive), then the operation is done. Loads asked for while one
+    // is under way wait in order: each is readied at the end of the frame after the one before it was
+    // switched, so a held load holds those behind it. An index that is not registered answers an
+    // operation already done and failed, with an error line. Loads not yet switched when the engine ends
+    // are done and failed. Never null.
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
 
@@ -133,6 +143,7 @@ private:
     void teardownComponent(Component& component);
     void runDestroyPhase();
     void destroyAll(bool keepSurvivors);
+    void advanceSceneLoad();
 
     // Calls a hook, reporting what it throws as an engine error.
     template <typename Fn>
@@ -172,6 +183,8 @@ private:
     std::vector<Scene> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    std::deque<std::shared_ptr<SceneLoadOperation>> sceneLoads_;  // in the order asked for
+    bool ending_ = false;
 
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;

@@ -1,12 +1,14 @@
 #include "platform/engine/ui/Png.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <limits>
 #include <string>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/ImageCodec.h"
+
+// The encoder's implementation is compiled here, and only here (the decoder's is in ImageCodec.cpp).
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 namespace engine {
 
@@ -40,20 +42,6 @@ Status Png::write(const Texture2D& texture, const std::filesystem::path& file) {
     return Files::writeBytes(file, bytes.value());
 }
 
-Result<Texture2D> Png::read(const std::filesystem::path& file) {
-    auto bytes = Files::readBytes(file);
-    if (!bytes) return bytes.propagate();
-    const auto& data = bytes.value();
-    if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return Error{"PNG " + file.string() + ": too large"};
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4);
-    if (!pixels) return Error{"PNG " + file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable")};
-    Texture2D t;
-    t.width = w;
-    t.height = h;
-    t.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
-    return t;
-}
+Result<Texture2D> Png::read(const std::filesystem::path& file) { return ImageCodec::decodeFile(file); }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ public:
     static Result<std::vector<uint8_t>> encode(const Texture2D& texture);
     // Written through a temporary file and a rename (see Files::writeBytes); the folder must exist.
     static Status write(const Texture2D& texture, const std::filesystem::path& file);
-    // Any PNG, converted to RGBA.
+    // Any PNG (or JPEG), converted to RGBA: ImageCodec::decodeFile, which logs a failure.
     static Result<Texture2D> read(const std::filesystem::path& file);
 };
 
