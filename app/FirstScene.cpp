@@ -15,6 +15,8 @@
 #include "sdk/config/FBHelper.h"
 #include "sdk/config/FIRhelper.h"
 #include "sdk/core/AdsProcessCB.h"
+#include "sdk/core/DownLoadUtil.h"
+#include "sdk/core/ImageLoader.h"
 #include "sdk/core/SDKManager.h"
 // Game content
 #include "app/content/GameContent.h"
@@ -58,6 +60,7 @@ void addServiceFronts() {
     if (!MainThreadDispatcher::Exists()) addLongLived<MainThreadDispatcher>("MainThreadDispatcher");
     if (!SDKManager::Instance()) addLongLived<SDKManager>("SDKManager");
     if (!AdsHelper::Instance()) addLongLived<AdsHelper>("AdsHelper");
+    if (!ImageLoader::Instance()) addLongLived<ImageLoader>("ImageLoader").gameObject().addComponent<DownLoadUtil>();
 
     addLongLived<FIRhelper>("FIRhelper");
     addLongLived<AnalyticCommonParam>("AnalyticCommonParam");
