@@ -35,6 +35,23 @@ DownLoadUtil* DownLoadUtil::Instance() { return First::get(); }
 
 void DownLoadUtil::awake() { First::claim(*this); }
 
+void DownLoadUtil::onDisable() {
+    if (gameObject().activeInHierarchy() || !isloading) return;
+    engine::Log::warning("mysdk: DownLoadUtil deactivated: the running download is dropped");
+    isloading = false;
+}
+
+void DownLoadUtil::onEnable() {
+    if (!isloading && !listLoad.empty()) startNext();
+}
+
+void DownLoadUtil::startNext() {
+    if (listLoad.empty()) return;
+    Object4DownloadUtil next = std::move(listLoad.front());
+    listLoad.pop_front();
+    doDownloadData(next.url, next.path, next.typeData, std::move(next.cb));
+}
+
 std::string DownLoadUtil::pathCache() { return engine::Application::persistentDataPath().string() + "/caches"; }
 
 bool DownLoadUtil::checkDirecCache() {
@@ -99,7 +116,7 @@ void DownLoadUtil::request(const char* firstLine, const std::string& url, const 
 }
 
 void DownLoadUtil::doDownloadData(const std::string& url, const std::string& path, int typeData, onDownloadFile cb) {
-    if (isloading) {
+    if (isloading || !gameObject().activeInHierarchy()) {
         engine::Log::debug("mysdk: DownLoadUtil-doDownloadData: pending");
         listLoad.push_back(Object4DownloadUtil{url, path, typeData, std::move(cb)});
         return;
@@ -133,11 +150,7 @@ engine::Routine DownLoadUtil::coDownload(std::string url, std::string path, int 
     }
     // Still loading while the callback ran, so requests it made queued behind those already waiting.
     isloading = false;
-    if (!listLoad.empty()) {
-        Object4DownloadUtil next = std::move(listLoad.front());
-        listLoad.pop_front();
-        doDownloadData(next.url, next.path, next.typeData, std::move(next.cb));
-    }
+    startNext();
 }
 
 }  // namespace mygame::sdk

@@ -34,6 +34,10 @@ public:
     static DownLoadUtil* Instance();
 
     void awake() override;
+    // Deactivating the object ends the running routine: the utility goes idle (that request is lost,
+    // without a callback) and the waiting ones start again when it is active.
+    void onDisable() override;
+    void onEnable() override;
 
     // `path` empty or shorter than 3 characters: the cache file of `url` (a file already there calls back
     // 1 at once). Otherwise an absolute path under the persistent data folder, always downloaded.
@@ -55,6 +59,7 @@ public:
     std::deque<Object4DownloadUtil> listLoad;
 
 private:
+    void startNext();
     static void request(const char* firstLine, const std::string& url, const std::string& path, int typeData,
                         onDownloadFile cb);
 };

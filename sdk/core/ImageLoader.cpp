@@ -65,7 +65,8 @@ std::string percentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        // '.' too, so that no id reads as a dot segment of the path.
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '~') {
             out += char(c);
         } else {
             out += '%';
@@ -112,6 +113,16 @@ ImageLoader* ImageLoader::Instance() { return First::get(); }
 
 void ImageLoader::awake() { First::claim(*this); }
 
+void ImageLoader::onDisable() {
+    if (gameObject().activeInHierarchy() || !isloading) return;
+    engine::Log::warning("mysdk: ImageLoader deactivated: the running request is dropped");
+    isloading = false;
+}
+
+void ImageLoader::onEnable() {
+    if (!isloading && !listLoad.empty()) startNext();
+}
+
 bool ImageLoader::isSafeName(std::string_view name) {
     if (name.empty()) return false;
     if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
@@ -155,18 +166,23 @@ void ImageLoader::loadImageTexture(const std::string& url, int w, int h, onLoadI
 }
 
 void ImageLoader::_loadimageTexture(const std::string& url, int w, int h, onLoadImageTexture cb) {
-    SdkUtil::logd("ImageLoader _loadimageTexture: url=" + url + ", cb=" + cbText(bool(cb)));
-    if (!isloading) {
+    queueLoad(url, url, w, h, std::move(cb));
+}
+
+void ImageLoader::queueLoad(const std::string& url, std::string shownUrl, int w, int h, onLoadImageTexture cb) {
+    SdkUtil::logd("ImageLoader _loadimageTexture: url=" + shownUrl + ", cb=" + cbText(bool(cb)));
+    if (!isloading && gameObject().activeInHierarchy()) {
         isloading = true;
-        startRoutine(coDownloadImage(url, std::move(cb)));
+        startRoutine(coDownloadImage(url, std::move(cb), std::move(shownUrl)));
     } else {
         SdkUtil::logd("ImageLoader: pending");
-        listLoad.push_back(Object4Imageloadder{0, url, std::move(cb), w, h});
+        listLoad.push_back(Object4Imageloadder{0, url, std::move(shownUrl), std::move(cb), w, h});
     }
 }
 
-engine::Routine ImageLoader::coDownloadImage(std::string imageUrl, onLoadImageTexture cb) {
-    SdkUtil::logd("ImageLoader coDownloadImage: imageUrl=" + imageUrl);
+engine::Routine ImageLoader::coDownloadImage(std::string imageUrl, onLoadImageTexture cb, std::string shownUrl) {
+    if (shownUrl.empty()) shownUrl = imageUrl;
+    SdkUtil::logd("ImageLoader coDownloadImage: imageUrl=" + shownUrl);
     const std::string name = url2nameData(imageUrl, 1);
     const fs::path file = fs::path(DownLoadUtil::pathCache()) / name;
     if (!engine::Files::exists(file)) {
@@ -176,7 +192,7 @@ engine::Routine ImageLoader::coDownloadImage(std::string imageUrl, onLoadImageTe
         co_await engine::waitFor(op);
         const engine::WebResponse& response = op->response();
         if (response.ok()) {
-            auto decoded = engine::ImageCodec::decode(response.body, imageUrl);
+            auto decoded = engine::ImageCodec::decode(response.body, shownUrl);
             if (decoded) {
                 SdkUtil::logd("imageLoader coDownloadImage Success");
                 auto texture = std::make_shared<const engine::Texture2D>(std::move(decoded).value());
@@ -189,7 +205,9 @@ engine::Routine ImageLoader::coDownloadImage(std::string imageUrl, onLoadImageTe
             SdkUtil::logd("imageLoader coDownloadImage imageUrl err=" + response.error);
         }
     } else {
-        SdkUtil::logd("ImageLoader coDownloadImage: pathimg=" + name + ", cb=" + cbText(bool(cb)));
+        // The name encodes the whole address: cut short when the address is.
+        const std::string shownName = shownUrl == imageUrl ? name : name.substr(0, 8) + "...";
+        SdkUtil::logd("ImageLoader coDownloadImage: pathimg=" + shownName + ", cb=" + cbText(bool(cb)));
         if (cb) {
             SdkUtil::logd("ImageLoader coDownloadImage getcache");
             // The file is read in the next frame, as a read by request would be: never inside the call.
@@ -210,7 +228,7 @@ void ImageLoader::startNext() {
     if (listLoad.empty()) return;
     Object4Imageloadder next = std::move(listLoad.front());
     listLoad.pop_front();
-    _loadimageTexture(next.url, next.wImg, next.hImg, std::move(next.cbTT));
+    queueLoad(next.url, std::move(next.shownUrl), next.wImg, next.hImg, std::move(next.cbTT));
 }
 
 void ImageLoader::loadTexttureFromCache(const std::string& name, int /*w*/, int /*h*/, onLoadImageTexture cbLoad) {
@@ -249,13 +267,23 @@ engine::SpritePtr ImageLoader::CreateSprite(std::shared_ptr<const engine::Textur
     return engine::Sprite::fromTexture("", texture, std::nullopt, engine::Vector2{0.0f, 0.0f});
 }
 
+std::string ImageLoader::fbPictureUrl(std::string_view fbId, int w, int h) {
+    return "https://" + graphHost + "/" + percentEncode(fbId) + "/picture?width=" + std::to_string(w) +
+           "&height=" + std::to_string(h);
+}
+
 void ImageLoader::loadImageFB(const std::string& fbId, onLoadSprite s, int w, int h) {
-    SdkUtil::logd("ImageLoader loadImageFB: fbId=" + fbId.substr(0, 4));
-    const std::string address = "https://" + graphHost + "/" + percentEncode(fbId) +
-                                "/picture?width=" + std::to_string(w) + "&height=" + std::to_string(h);
-    loadImageTexture(address, w, h, [s = std::move(s)](std::shared_ptr<const engine::Texture2D> texture) {
-        if (s) s(CreateSprite(std::move(texture)));
-    });
+    const std::string shortId = fbId.substr(0, 4);
+    SdkUtil::logd("ImageLoader loadImageFB: fbId=" + shortId);
+    ImageLoader* loader = Instance();
+    if (!loader) {
+        engine::Log::warning("mysdk: ImageLoader loadImageFB: no ImageLoader, dropped fbId=" + shortId);
+        return;
+    }
+    loader->queueLoad(fbPictureUrl(fbId, w, h), fbPictureUrl(shortId, w, h), w, h,
+                      [s = std::move(s)](std::shared_ptr<const engine::Texture2D> texture) {
+                          if (s) s(CreateSprite(std::move(texture)));
+                      });
 }
 
 void ImageLoader::LoadSprite(const std::string& name, int /*width*/, int /*height*/, onLoadSprite action) {

@@ -26,6 +26,7 @@ using onLoadSprite = std::function<void(engine::SpritePtr)>;
 struct Object4Imageloadder {
     int type = 0;  // 0: answered through a texture callback (the only kind)
     std::string url;
+    std::string shownUrl;  // the address as log lines show it (a profile id cut short)
     onLoadImageTexture cbTT;
     int wImg = 0;
     int hImg = 0;
@@ -46,12 +47,16 @@ public:
     static ImageLoader* Instance();
 
     void awake() override;
+    // Deactivating the object ends the running routine: the loader goes idle (that request is lost) and
+    // the waiting ones start again when it is active.
+    void onDisable() override;
+    void onEnable() override;
 
     // Queues or starts the download of `url` (w and h are carried, they do not change the image).
     static void loadImageTexture(const std::string& url, int w, int h, onLoadImageTexture cb);
     void _loadimageTexture(const std::string& url, int w, int h, onLoadImageTexture cb);
     // One cache-or-network load; ends by starting the next waiting request.
-    engine::Routine coDownloadImage(std::string imageUrl, onLoadImageTexture cb);
+    engine::Routine coDownloadImage(std::string imageUrl, onLoadImageTexture cb, std::string shownUrl = {});
 
     // Reads the cache file `name` into a texture for `cbLoad` (null when missing or not an image). A
     // name holding a path separator or ".." is refused with a null result.
@@ -63,6 +68,8 @@ public:
     static engine::SpritePtr CreateSprite(std::shared_ptr<const engine::Texture2D> texture);
     // The profile picture of a social-network user, as a sprite for `s`.
     static void loadImageFB(const std::string& fbId, onLoadSprite s, int w, int h);
+    // Its address: https, graphHost, "/" + the percent-encoded id + "/picture", width and height.
+    static std::string fbPictureUrl(std::string_view fbId, int w, int h);
     // The picture saved by SaveTexture under `name` ("/<name>.png" in the data folder), given to
     // `action` when it exists; otherwise nothing.
     static void LoadSprite(const std::string& name, int width, int height, onLoadSprite action);
@@ -84,6 +91,7 @@ public:
     std::deque<Object4Imageloadder> listLoad;
 
 private:
+    void queueLoad(const std::string& url, std::string shownUrl, int w, int h, onLoadImageTexture cb);
     engine::Routine coReadCache(std::string name, onLoadImageTexture cbLoad);
     engine::Routine coLoadSprite(std::string path, std::string name, onLoadSprite action);
     // The running request ended: the next waiting one starts, or the loader goes idle.

@@ -97,7 +97,7 @@ TEST(FileCacheNames, DownloadTargetsMustLieInTheDataFolder) {
     EXPECT_TRUE(DownLoadUtil::isUnderDataFolder(data + "/file.txt"));
     EXPECT_TRUE(DownLoadUtil::isUnderDataFolder(data + "/caches/x.dat"));
     EXPECT_TRUE(DownLoadUtil::isUnderDataFolder(data + "/./a"));
-    for (const std::string path : {data, data + "/", data + "/.", data + "/../x", data + "/a/../../x",
+    for (const std::string& path : {data, data + "/", data + "/.", data + "/../x", data + "/a/../../x",
                                    data + "x/file", std::string("/etc/passwd"), std::string("relative/file"),
                                    world.dataDir().parent_path().string() + "/other"})
         EXPECT_FALSE(DownLoadUtil::isUnderDataFolder(path)) << path;
@@ -108,6 +108,23 @@ TEST(FileCacheNames, DownloadTargetsMustLieInTheDataFolder) {
     DownLoadUtil::downloadText("http://127.0.0.1:9/x", "/tmp/outside.txt", [&](int r) { result = r; });
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(DownLoadUtil::Instance()->isloading);
+}
+
+TEST(FileCacheNames, ProfileIdsArePercentEncodedAndCutShortInTheLog) {
+    EXPECT_EQ(ImageLoader::fbPictureUrl("1234567", 50, 60), "https://graph.facebook.com/1234567/picture?width=50&height=60");
+    EXPECT_EQ(ImageLoader::fbPictureUrl("../me?x=1&y#/", 1, 1),
+              "https://graph.facebook.com/%2E%2E%2Fme%3Fx%3D1%26y%23%2F/picture?width=1&height=1");
+    EXPECT_EQ(ImageLoader::fbPictureUrl("a b\xc3\xa9", 1, 1), "https://graph.facebook.com/a%20b%C3%A9/picture?width=1&height=1");
+
+    testing_support::TestWorld world;
+    const std::string host = ImageLoader::graphHost;
+    ImageLoader::graphHost = "127.0.0.1:9";
+    engine::GameObject::create("ImageLoader").addComponent<ImageLoader>();
+    ImageLoader::loadImageFB("1234567890", nullptr, 8, 8);
+    ImageLoader::graphHost = host;
+    EXPECT_TRUE(world.log().contains("mysdk: ImageLoader loadImageFB: fbId=1234"));
+    EXPECT_TRUE(world.log().contains("url=https://127.0.0.1:9/1234/picture?width=8&height=8"));
+    EXPECT_TRUE(world.log().containing("567890").empty());
 }
 
 TEST(FileCacheNames, WithoutAnInstanceCallsAreLoggedAndDropped) {

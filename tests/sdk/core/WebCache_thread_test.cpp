@@ -5,6 +5,7 @@
 // a condition holds or a deadline on wall time passes: the web requests move on real time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -147,6 +148,29 @@ TEST_F(WebCacheTest, ImagesLoadOneAtATimeInArrivalOrderAndAreCached) {
     EXPECT_EQ(seenPaths().size(), 4u);
 }
 
+TEST_F(WebCacheTest, AnInactiveLoaderHoldsRequestsUntilItIsActiveAgain) {
+    std::vector<int> results;
+    ImageLoader::loadImageTexture(server.url("/held/7.png"), 0, 0, [&](TexturePtr t) { results.push_back(t ? t->width : -1); });
+    DownLoadUtil::downloadText(server.url("/text/a"), "", [&](int r) { results.push_back(r); });
+    ASSERT_TRUE(stepUntil([&] { return arrived.isOpen() && results.size() == 1; }));
+    // Deactivated while loading: the running image request ends without a callback; new ones wait.
+    loader->gameObject().setActive(false);
+    EXPECT_FALSE(loader->isloading);
+    release.open();
+    ImageLoader::loadImageTexture(server.url("/img/8.png"), 0, 0, [&](TexturePtr t) { results.push_back(t ? t->width : -1); });
+    DownLoadUtil::downloadText(server.url("/text/b"), "", [&](int r) { results.push_back(r * 10); });
+    world.stepFrames(5);
+    EXPECT_EQ(loader->listLoad.size(), 1u);
+    EXPECT_EQ(util->listLoad.size(), 1u);
+
+    loader->gameObject().setActive(true);
+    EXPECT_TRUE(stepUntil([&] { return results.size() == 3 && !loader->isloading && !util->isloading; }))
+        << results.size() << " results, loading " << loader->isloading << util->isloading << ", waiting "
+        << loader->listLoad.size() << util->listLoad.size();
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<int>{1, 8, 10}));
+}
+
 TEST_F(WebCacheTest, ACachedFileThatDoesNotDecodeIsDeletedAndFetchedAgain) {
     const std::string url = server.url("/img/5.png");
     ASSERT_TRUE(DownLoadUtil::checkDirecCache());
@@ -237,7 +261,9 @@ TEST_F(WebCacheTest, FailedDownloadsCallBackMinusOneAndWriteNothing) {
     EXPECT_TRUE(world.log().contains("mysdk: DownLoadUtil err=HTTP 404"));
     // No temporary file is left behind either.
     const fs::path caches = world.dataDir() / "caches";
-    if (engine::Files::exists(caches)) EXPECT_TRUE(engine::Files::list(caches).value().empty());
+    if (engine::Files::exists(caches)) {
+        EXPECT_TRUE(engine::Files::list(caches).value().empty());
+    }
     auto names = engine::Files::list(world.dataDir());
     ASSERT_TRUE(names.ok());
     for (const std::string& name : names.value()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
