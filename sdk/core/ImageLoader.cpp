@@ -96,7 +96,7 @@ fs::path dataFile(const std::string& name) { return engine::Application::persist
 // again instead of failing on it for good.
 std::shared_ptr<const engine::Texture2D> readCachedImage(const fs::path& file) {
     if (!engine::Files::exists(file)) return nullptr;
-    auto decoded = engine::ImageCodec::decodeFile(file);
+    auto decoded = engine::ImageCodec::decodeFile(file, ImageLoader::kMaxImageSide);
     if (!decoded) {
         const engine::Status removed = engine::Files::remove(file);
         if (!removed) engine::Log::error("mysdk: ImageLoader cache file not deleted: " + removed.error());
@@ -192,7 +192,7 @@ engine::Routine ImageLoader::coDownloadImage(std::string imageUrl, onLoadImageTe
         co_await engine::waitFor(op);
         const engine::WebResponse& response = op->response();
         if (response.ok()) {
-            auto decoded = engine::ImageCodec::decode(response.body, shownUrl);
+            auto decoded = engine::ImageCodec::decode(response.body, shownUrl, kMaxImageSide);
             if (decoded) {
                 SdkUtil::logd("imageLoader coDownloadImage Success");
                 auto texture = std::make_shared<const engine::Texture2D>(std::move(decoded).value());
@@ -332,7 +332,7 @@ engine::Routine ImageLoader::coLoadSprite(std::string path, std::string name, on
         SdkUtil::logd("LoadSprite: err=" + op->response().error);
         co_return;
     }
-    auto decoded = engine::ImageCodec::decode(op->response().body, path);
+    auto decoded = engine::ImageCodec::decode(op->response().body, path, kMaxImageSide);
     if (!decoded) co_return;
     auto texture = std::make_shared<const engine::Texture2D>(std::move(decoded).value());
     safeCall(action, "ImageLoader", CreateSprite(texture));

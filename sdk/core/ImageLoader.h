@@ -36,6 +36,9 @@ class ImageLoader : public engine::Component {
 public:
     // Every image download ends: after this many seconds it fails as timed out.
     static constexpr double kDownloadTimeoutSeconds = 30.0;
+    // The widest and tallest picture taken (icons and promotion images): a larger one, downloaded or
+    // cached, is refused from its header before it is decoded (4096 x 4096 is already 64 MiB).
+    static constexpr int kMaxImageSide = 4096;
     // A cache name longer than this is shortened (see url2nameData).
     static constexpr size_t kMaxCacheNameLength = 150;
     // Characters of the encoded address a shortened cache name keeps.

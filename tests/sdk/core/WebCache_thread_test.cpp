@@ -194,13 +194,14 @@ TEST_F(WebCacheTest, AFailedImageCallsNothingBackWritesNothingAndTheQueueGoesOn)
     const std::string missing = server.url("/missing.png");
     const std::string notImage = server.url("/notimage.png");
     const std::string unreachable = "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/a.png";
-    for (const std::string& url : {missing, notImage, unreachable})
+    const std::string tooWide = server.url("/img/" + std::to_string(ImageLoader::kMaxImageSide + 1) + ".png");
+    for (const std::string& url : {missing, notImage, unreachable, tooWide})
         ImageLoader::loadImageTexture(url, 0, 0, [&, url](TexturePtr) { called.push_back(url); });
     TexturePtr last;
     ImageLoader::loadImageTexture(server.url("/img/6.png"), 0, 0, [&](TexturePtr t) { last = t; });
     ASSERT_TRUE(stepUntil([&] { return last && !loader->isloading; }));
     EXPECT_TRUE(called.empty());
-    for (const std::string& url : {missing, notImage, unreachable})
+    for (const std::string& url : {missing, notImage, unreachable, tooWide})
         EXPECT_FALSE(engine::Files::exists(cacheFile(url, 1))) << url;
     EXPECT_TRUE(world.log().contains("mysdk: imageLoader coDownloadImage imageUrl err=HTTP 404"));
     EXPECT_TRUE(world.log().contains("mysdk: imageLoader coDownloadImage err"));
