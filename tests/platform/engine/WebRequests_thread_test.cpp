@@ -204,7 +204,8 @@ TEST_F(WebRequestsTest, AGetSendsItsHeadersAndReadsStatusHeadersAndBody) {
 }
 
 TEST_F(WebRequestsTest, PostAndPutBodiesReachTheServerByteForByte) {
-    const std::string body("a+b=c&d e\0\xff/\"json\"", 20);
+    static constexpr char kRaw[] = "a+b=c&d e\0\xff/\"json\"";
+    const std::string body(kRaw, sizeof(kRaw) - 1);  // the NUL inside kept, the terminating one not
     for (WebMethod method : {WebMethod::Post, WebMethod::Put}) {
         SCOPED_TRACE(method == WebMethod::Post ? "POST" : "PUT");
         WebRequest request = method == WebMethod::Post ? WebRequest::post(server.url("/echo"), body)
