@@ -22,6 +22,8 @@
 #include "sdk/config/FBHelper.h"
 #include "sdk/config/FIRhelper.h"
 #include "sdk/core/AdsProcessCB.h"
+#include "sdk/core/DownLoadUtil.h"
+#include "sdk/core/ImageLoader.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SplashLoadingCtr.h"
 // Game content
@@ -128,6 +130,7 @@ void addServiceFronts() {
     if (!AdsHelper::Instance()) addLongLived<AdsHelper>("AdsHelper");
     // The Java side addresses its app-open, consent and app-state messages to this object by name.
     if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
+    if (!ImageLoader::Instance()) addLongLived<ImageLoader>("ImageLoader").gameObject().addComponent<DownLoadUtil>();
 
     addLongLived<FIRhelper>("FIRhelper");
     addLongLived<AnalyticCommonParam>("AnalyticCommonParam");
