@@ -19,7 +19,9 @@
 #include "sdk/config/FIRhelper.h"
 #include "sdk/config/ObjectAdsCf.h"
 #include "sdk/core/AdsProcessCB.h"
+#include "sdk/core/DownLoadUtil.h"
 #include "sdk/core/GameHelperAndroid.h"
+#include "sdk/core/ImageLoader.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SdkUtil.h"
@@ -448,11 +450,14 @@ void SDKManager::saveMoreGame() {
 
 void SDKManager::downMoreGame() {
     engine::Log::debug("mysdk: Sdkmanager downMoreGame");
-    // The image loader and the download utility are not in this build: nothing is fetched.
-    const bool button = prefs().getString(kMoreGameButtonKey, "").size() > 10;
-    if (button || !listMoreGame.empty())
-        engine::Log::debug("mysdk: Sdkmanager downMoreGame: no image loader, " + std::to_string(listMoreGame.size()) +
-                           " entries not fetched");
+    // Preloads into the file cache: nothing waits for them, so none has a callback.
+    const std::string button = prefs().getString(kMoreGameButtonKey, "");
+    if (button.size() > 10) ImageLoader::loadImageTexture(button, 100, 100, nullptr);
+    for (const MoreGameOb& game : listMoreGame) {
+        if (game.isStatic == 1) DownLoadUtil::downloadImg(game.playAbleAds, "", nullptr);
+        else if (game.playOnClient == 1) DownLoadUtil::downloadText(game.playAbleAds, "", nullptr);
+        ImageLoader::loadImageTexture(game.icon, 100, 100, nullptr);
+    }
 }
 
 // ---- Device and consent ----

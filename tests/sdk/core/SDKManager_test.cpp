@@ -16,11 +16,14 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "sdk/core/DownLoadUtil.h"
+#include "sdk/core/ImageLoader.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SplashLoadingCtr.h"
 #include "sdk/facade/GameHelper.h"
+#include "sdk/services/MoreGameOb.h"
 #include "sdk/services/MyEventLog.h"
 #include "tests/support/ScriptedJava.h"
 #include "tests/support/TestWorld.h"
@@ -372,6 +375,38 @@ TEST(SDKManager, AnEndedLevelAddsItsWholeSecondsOnceAndALevelLeftOpenIsEndedNext
     EXPECT_EQ(next.statusCheckFollowPlay, 0);
     EXPECT_TRUE(events.has("level_hard_003_endother"));
     EXPECT_TRUE(world.log().contains("logLevel 3 EndOther dropped: no backend client"));
+}
+
+}  // namespace
+
+namespace {
+
+// The more-games list is preloaded into the file cache: the button image and each game's icon through
+// the image loader, a static playable as an image and a client playable as a text through the downloads.
+TEST(SDKManager, MoreGamesArePreloadedIntoTheCache) {
+    testing_support::TestWorld world;
+    engine::GameObject& loaders = engine::GameObject::create("ImageLoader");
+    loaders.addComponent<mygame::sdk::ImageLoader>();
+    loaders.addComponent<mygame::sdk::DownLoadUtil>();
+    SDKManager& session = makeSession();
+    prefs().setString("my_more_game_btmore_mem", "http://127.0.0.1:9/button.png");
+    MoreGameOb still, playable, plain;
+    still.icon = "http://127.0.0.1:9/a.png";
+    still.isStatic = 1;
+    still.playAbleAds = "http://127.0.0.1:9/a-play.png";
+    playable.icon = "http://127.0.0.1:9/b.png";
+    playable.playOnClient = 1;
+    playable.playAbleAds = "http://127.0.0.1:9/b-play.txt";
+    plain.icon = "http://127.0.0.1:9/c.png";
+    session.listMoreGame = {still, playable, plain};
+    world.log().clear();
+    session.downMoreGame();
+    EXPECT_EQ(world.log().containing("ImageLoader _loadimageTexture: url=").size(), 4u);
+    EXPECT_TRUE(world.log().contains("ImageLoader _loadimageTexture: url=http://127.0.0.1:9/button.png"));
+    EXPECT_TRUE(world.log().contains("ImageLoader _loadimageTexture: url=http://127.0.0.1:9/c.png"));
+    EXPECT_TRUE(world.log().contains("mysdk: downloadImg=http://127.0.0.1:9/a-play.png"));
+    EXPECT_TRUE(world.log().contains("mysdk: downloadText=http://127.0.0.1:9/b-play.txt"));
+    EXPECT_EQ(world.log().containing("mysdk: download").size(), 2u);
 }
 
 }  // namespace
