@@ -110,7 +110,9 @@ TEST(SplashLoad, TheNextSceneIsLoadedBehindTheBarAndTheSplashEndsOnceAfterIt) {
         EXPECT_EQ(w.finished, 0);
         ASSERT_EQ(SDKManager::Instance(), w.session) << "the session manager survives the switch";
         EXPECT_EQ(w.splash.alive(), c.canvasUnderSession);
-        if (w.text) EXPECT_NE(w.text->text(), "100%") << "no 100 % before the new scene is active";
+        if (w.text) {
+            EXPECT_NE(w.text->text(), "100%") << "no 100 % before the new scene is active";
+        }
 
         w.world.step(0.1);  // the routine sees the switch: "100%", then 0.01 s
         EXPECT_TRUE(w.world.log().contains("mysdk: splash loading 3"));
