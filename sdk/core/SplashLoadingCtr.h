@@ -7,11 +7,12 @@
 // At 20 % the splash loads the scene with build index 1 in the background, its activation held, when
 // the session manager's IndexSceneLoading is above 0 and the engine has that scene; otherwise it
 // finishes on its timer alone. The load's routine runs on the session manager, which survives the scene
-// change: activation is allowed at 85 % (or at the bar's completion, whichever comes first), the bar runs
-// at 0.75 of its speed from then on and its text stays at "99%" while the load exists; once the new scene
-// is active the routine shows "100%" and, 0.01 s later, runs the splash end and destroys the popup if the
-// scene change has not already destroyed it. A load that fails hands the splash back to its timer (or
-// ends it at once when the bar has already completed). The splash end runs once. Main thread only.
+// change: activation is allowed at 85 % (or at the bar's completion, whichever comes first), an allowed
+// load not yet switched slows the bar to 0.75 of its speed, and its text stays at most "99%" while the
+// load exists; once the new scene is active the routine shows "100%" and, 0.01 s later, runs the splash
+// end and destroys the popup if the scene change has not already destroyed it. A load that fails hands
+// the splash back to its timer (or ends it at once when the bar has already completed). The splash end
+// runs once. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
