@@ -385,6 +385,10 @@ void Engine::registerScene(int buildIndex, std::string name, std::function<void(
     scenes_.push_back(Scene{buildIndex, std::move(name), std::move(builder)});
 }
 
+bool Engine::hasScene(int buildIndex) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.index == buildIndex; });
+}
+
 namespace {
 void logUnknownScene(int buildIndex) {
     Log::error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");

@@ -88,6 +88,8 @@ public:
     // during a frame at the end of it. Roots kept by dontDestroyOnLoad survive the load.
     void registerScene(int buildIndex, std::string name, std::function<void()> builder);
     bool loadScene(int buildIndex);
+    // Whether a builder is registered for the build index.
+    bool hasScene(int buildIndex) const;
     // A background load of a registered scene, never switched within the call: at the end of a frame
     // the load is readied (progress 0.9) and, when its activation is allowed, the scene is switched as
     // loadScene switches it (kept roots survive), then the operation is done. Loads asked for while one

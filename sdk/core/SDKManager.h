@@ -56,8 +56,8 @@ public:
     void onLowMemory() override;
 
     // ---- Scene settings ----
-    // Above 0: the splash would load the scene with build index 1 in the background. The engine has no
-    // background scene loading, so the splash always finishes on its timer alone.
+    // Above 0: the splash loads the scene with build index 1 in the background when the engine has one,
+    // and ends once it is active; otherwise the splash finishes on its timer alone.
     int32_t IndexSceneLoading = 1;
     // 0: no splash, the splash end runs on the first frame; 1: the splash popup runs; other: no splash,
     // the host calls onSplashFinishLoding when its own loading ends.

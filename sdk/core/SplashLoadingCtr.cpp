@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneLoadOperation.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -106,6 +108,7 @@ void SplashLoadingCtr::showLoading(float time, bool /*isWaitCondition*/, float /
     kTime = 1;
     isFinishSplash = false;
     isLoadNext = false;
+    asyncLoadNext.reset();
     finishing_ = false;
     setEnabled(true);
     show(0.0f, "0%");
@@ -127,31 +130,109 @@ void SplashLoadingCtr::show(float fill, const std::string& text) {
 
 void SplashLoadingCtr::update() {
     if (isFinishSplash) return;
-    // No background load can exist (see the header), so the bar always runs at full speed.
-    kTime = 1;
+    if (!asyncLoadNext || asyncLoadNext->isDone()) {
+        kTime = 1;
+    } else if (asyncLoadNext->allowSceneActivation() && kTime == 1) {
+        kTime = 0.75f;
+        engine::Log::debug("mysdk: splash loading 10");
+    }
     // Summed in double with a tolerance, so that frames adding up to the splash's time end it on that
     // frame and a bar at 45 % reads "45%", not one frame or one percent short by rounding.
     elapsed_ += engine::Time::deltaTime() * kTime;
     timeRun = static_cast<float>(elapsed_);
     const float fill = fillAt(timeRun);
-    const int percent = std::min(static_cast<int>(fill * 100.0f + 1e-3f), 100);
+    // While a background load exists only its routine shows "100%", once the new scene is active.
+    const int percent = std::min(static_cast<int>(fill * 100.0f + 1e-3f), asyncLoadNext ? 99 : 100);
     show(fill, std::to_string(percent) + "%");
 
     if (elapsed_ + 1e-6 >= toTimeWait) {
         isFinishSplash = true;
+        setEnabled(false);
+        if (asyncLoadNext) {
+            // The load's routine ends the splash once the new scene is active.
+            show(1.0f, "99%");
+            engine::Log::debug("mysdk: splash loading 2");
+            asyncLoadNext->setAllowSceneActivation(true);
+            return;
+        }
         show(1.0f, "100%");
         // The first-open try is allowed again only by the splash end itself, so that no ad can cover
         // the splash between its bar's completion and its end.
         SDKManager* session = SDKManager::Instance();
-        setEnabled(false);
         finishing_ = true;
         if (session) session->finishSplashFromLoading();
         gameObject().setActive(false);
         engine::destroy(gameObject());
         return;
     }
-    // The point at which a background load of the next scene would start.
-    if (!isLoadNext && percent >= 20) isLoadNext = true;
+    if (!isLoadNext) {
+        if (percent < 20) return;
+        isLoadNext = true;
+        SDKManager* session = SDKManager::Instance();
+        engine::Engine* eng = engine::Engine::current();
+        // Without a scene at build index 1 there is nothing to load: the splash ends by its timer.
+        if (session && session->IndexSceneLoading > 0 && eng && eng->hasScene(1)) {
+            engine::Log::debug("mysdk: splash loading 0");
+            loadNext(eng->loadSceneAsync(1));
+        }
+    } else if (percent >= 85 && asyncLoadNext && !asyncLoadNext->allowSceneActivation()) {
+        engine::Log::debug("mysdk: splash loading 1");
+        asyncLoadNext->setAllowSceneActivation(true);
+    }
+}
+
+void SplashLoadingCtr::loadNext(std::shared_ptr<engine::SceneLoadOperation> load) {
+    SDKManager* session = SDKManager::Instance();
+    if (!load || !session || asyncLoadNext || isFinishSplash) {
+        engine::Log::warning("mysdk: splash loading: no background load taken (no load, no session manager, "
+                             "one already held or the bar completed)");
+        return;
+    }
+    load->setAllowSceneActivation(false);
+    asyncLoadNext = load;
+    // On the session manager, which survives the scene change that may destroy this popup.
+    if (!session->startRoutine(loadNextRoutine(load, this, &gameObject())).valid()) {
+        // Nothing would end the splash after the switch: let the scene in and finish by the timer.
+        engine::Log::warning("mysdk: splash loading: the load routine could not start; the splash ends by its timer");
+        asyncLoadNext.reset();
+        load->setAllowSceneActivation(true);
+    }
+}
+
+engine::Routine SplashLoadingCtr::loadNextRoutine(std::shared_ptr<engine::SceneLoadOperation> load,
+                                                  engine::Weak<SplashLoadingCtr> splash,
+                                                  engine::Weak<GameObject> popup) {
+    while (!load->isDone()) {
+        // A popup destroyed before it allowed the activation can no longer allow it.
+        if (!splash && !load->allowSceneActivation()) load->setAllowSceneActivation(true);
+        co_await engine::nextFrame();
+    }
+    if (load->failed()) {
+        engine::Log::warning("mysdk: splash loading: the scene with build index " +
+                             std::to_string(load->buildIndex()) + " did not load");
+        SplashLoadingCtr* ctr = splash.get();
+        if (ctr && !ctr->isFinishSplash) {
+            // The bar still runs: it ends the splash by its timer, as without a load.
+            if (ctr->asyncLoadNext == load) ctr->asyncLoadNext.reset();
+            co_return;
+        }
+        // The bar already completed and waits for this routine: it ends the splash now.
+    } else {
+        engine::Log::debug("mysdk: splash loading 3");
+    }
+    if (SplashLoadingCtr* ctr = splash.get()) {
+        ctr->isFinishSplash = true;
+        ctr->setEnabled(false);
+        ctr->show(1.0f, "100%");
+    }
+    load->setAllowSceneActivation(true);
+    co_await engine::waitSeconds(0.01);
+    if (SDKManager* session = SDKManager::Instance()) session->finishSplashFromLoading();
+    // The scene change may have destroyed the popup already.
+    if (GameObject* object = popup.get()) {
+        object->setActive(false);
+        engine::destroy(*object);
+    }
 }
 
 }  // namespace mygame::sdk
