@@ -125,8 +125,10 @@ void GameAdsHelperBridge::awake() {
         {"AndroidCBCMP", &GameAdsHelperBridge::AndroidCBCMP},
         {"iOSCBCMP", &GameAdsHelperBridge::iOSCBCMP},
     };
-    for (const auto& [name, handler] : messages)
-        registerMessage(name, [this, handler](const std::string& text) { (this->*handler)(text); });
+    for (const auto& message : messages) {
+        const auto handler = message.second;  // a named copy: lambdas may not capture structured bindings
+        registerMessage(message.first, [this, handler](const std::string& text) { (this->*handler)(text); });
+    }
 }
 
 // ---- Open ads on return ----
