@@ -1,5 +1,6 @@
 #include "platform/engine/ImageCodec.h"
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -59,6 +60,24 @@ Error refuse(std::string_view what, const std::string& why) {
     return Error{"image " + std::string(what) + ": " + why};
 }
 
+// A PNG whose chunk claims more bytes than the input holds. The decoder grows its buffer for the image data
+// to each chunk's claimed length before reading it, so a few bytes claiming 2 GiB would make it allocate
+// 2 GiB; such an image cannot decode anyway. The walk stops at the image's end chunk.
+bool hasChunkBeyondInput(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
+    size_t pos = 8;
+    while (pos + 8 <= bytes.size()) {
+        const uint64_t length = (uint64_t{bytes[pos]} << 24) | (uint64_t{bytes[pos + 1]} << 16) |
+                                (uint64_t{bytes[pos + 2]} << 8) | uint64_t{bytes[pos + 3]};
+        const bool end = bytes[pos + 4] == 'I' && bytes[pos + 5] == 'E' && bytes[pos + 6] == 'N' && bytes[pos + 7] == 'D';
+        if (pos + 12 + length > bytes.size()) return !end || length > 0;
+        if (end) return false;
+        pos += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
 }  // namespace
 
 Result<Texture2D> ImageCodec::decode(std::span<const uint8_t> bytes, std::string_view what, int maxSide) {
@@ -69,6 +88,7 @@ Result<Texture2D> ImageCodec::decode(std::span<const uint8_t> bytes, std::string
     const auto length = static_cast<int>(bytes.size());
 
     if (hasOversizedHuffmanTable(bytes)) return refuse(what, "bad DHT header (a Huffman table of more than 256 codes)");
+    if (hasChunkBeyondInput(bytes)) return refuse(what, "a PNG chunk longer than the bytes left");
 
     std::unique_lock lock(decodeMutex);
     // The header first: an image too large is refused before the decoder allocates for it.

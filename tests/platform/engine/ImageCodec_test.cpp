@@ -158,8 +158,14 @@ TEST_F(ImageCodecTest, WhatDoesNotDecodeGivesNoTextureAndALogLineWithTheReason) 
             for (size_t k = i + 5; k < i + 21; ++k) bigTable[k] = 20;
             break;
         }
+    // An image-data chunk claiming 2 GiB after a valid header: the decoder would grow its buffer to the
+    // claimed length before finding the bytes missing.
+    Bytes hugeChunk = pngHeader(4, 4);
+    for (int b : std::initializer_list<int>{0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x00})
+        hugeChunk.push_back(static_cast<uint8_t>(b));
     const std::vector<Case> cases = {
         {"empty", {}},
+        {"png-chunk-beyond-input", hugeChunk},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}},
         {"png-signature", Bytes(png.begin(), png.begin() + 8)},
@@ -182,6 +188,7 @@ TEST_F(ImageCodecTest, WhatDoesNotDecodeGivesNoTextureAndALogLineWithTheReason) 
     }
     EXPECT_EQ(world.log().count(engine::LogLevel::Error), 0u);  // outside bytes: warnings
     EXPECT_NE(ImageCodec::decode(bigTable, "t").error().find("more than 256 codes"), std::string::npos);
+    EXPECT_NE(ImageCodec::decode(hugeChunk, "t").error().find("longer than the bytes left"), std::string::npos);
 }
 
 TEST_F(ImageCodecTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
