@@ -77,6 +77,8 @@ void startWalk(AdsHelper::LoadWalk& walk, int32_t& roundRobin) {
     walk.count = static_cast<int32_t>(circle ? walk.circle.size() : walk.re.size());
 }
 
+// Advances a walk's cursor (circle phase first, then the repeat phase); answers the key to try, or
+// nothing when the walk is over.
 std::optional<int32_t> nextWalkKey(AdsHelper::LoadWalk& walk) {
     if (walk.count <= 0) return std::nullopt;
     const int32_t i = walk.idx;
@@ -486,6 +488,30 @@ void AdsHelper::checkCampain() {
     dicWait4Campain.reset();
     // The campaign's lists take effect as a regional configuration does.
     if (applied) configWithRegion(true);
+}
+
+void AdsHelper::stepWalk(const std::shared_ptr<LoadWalk>& walk) {
+    if (walk->ended || this->*(walk->slot) != walk) return;
+    SdkUtil::logd(walk->line(*walk));
+    engine::Weak<AdsHelper> self(this);
+    while (const std::optional<int32_t> key = ads_detail::nextWalkKey(*walk)) {
+        if (walk->levelOf) this->*(walk->levelOf) = walk->level;
+        AdsBase* ads = getAdsFromId(*key);
+        if (!ads) continue;
+        AdCallBack step = [self, walk](AD_State state) {
+            AdsHelper* helper = self.get();
+            if (!helper || walk->ended || helper->*(walk->slot) != walk) return;  // superseded: ignored
+            if (walk->loaded(state)) {
+                (helper->*(walk->slot)).reset();
+                ads_detail::finishWalk(*walk, AD_State::AD_LOAD_OK);
+            } else {
+                helper->stepWalk(walk);
+            }
+        };
+        if (walk->ask(*ads, *key, std::move(step))) return;
+    }
+    if (this->*(walk->slot) == walk) (this->*(walk->slot)).reset();
+    ads_detail::finishWalk(*walk, AD_State::AD_LOAD_FAIL);
 }
 
 void AdsHelper::clearCurrAds(std::string placement) {

@@ -396,7 +396,6 @@ private:
     void onFullState(const std::shared_ptr<ShowSequence>& seq, AD_State state);
     void whenShowFullOk(bool isShowLoad, bool isShoww2, int code, bool isSetTimeFull, bool isFullImgReTime);
     void waitCheckCbFullErr(const std::shared_ptr<ShowSequence>& seq, bool secondAd);
-    void loadFullStep(const std::shared_ptr<LoadWalk>& walk);
 
     // The second line inside a sequence; true when a second ad was shown (the sequence then counts it).
     bool showFull2For(const std::shared_ptr<ShowSequence>& seq, std::string placement, int level, bool isHideBtClose,
@@ -406,14 +405,16 @@ private:
                          bool isShowLoad, int timeDelay, const std::string& nameFullGift, bool isHideBtClose,
                          bool isautoClosentfullwhenClick);
     void onFull2State(const std::shared_ptr<ShowSequence>& seq, bool isFull, AD_State state);
-    void loadFull2Step(const std::shared_ptr<LoadWalk>& walk);
 
     bool highPriorityGift(const std::string& placement);
     bool showGiftCircle(const std::shared_ptr<ShowSequence>& seq, float timeDelay);
     void onGiftState(const std::shared_ptr<ShowSequence>& seq, AD_State state);
     void waitCheckCbGiftErr(const std::shared_ptr<ShowSequence>& seq);
-    void loadGiftStep(const std::shared_ptr<LoadWalk>& walk);
 
+    // One step of a preload walk: the next key with an adapter that takes the request is asked, and its
+    // answer ends the walk (loaded) or takes the next step; the walk's end answers AD_LOAD_FAIL. A walk
+    // no longer in its slot (superseded) does nothing, and late answers to it are ignored.
+    void stepWalk(const std::shared_ptr<LoadWalk>& walk);
     // Answers the superseded walk's caller AD_LOAD_FAIL and forgets it.
     static void supersede(std::shared_ptr<LoadWalk>& walk);
     // Prunes a format's lists (see initListFull) and logs them.

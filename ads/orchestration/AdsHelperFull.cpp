@@ -23,7 +23,6 @@ namespace mygame::sdk {
 using ads_detail::boolText;
 using ads_detail::debugLogOn;
 using ads_detail::finishWalk;
-using ads_detail::nextWalkKey;
 using ads_detail::withPrefix;
 
 namespace {
@@ -545,8 +544,20 @@ void AdsHelper::loadFull4ThisTurn(std::string placement, bool isSplash, int leve
     walk->circle = *circle;
     walk->re = *re;
     ads_detail::startWalk(*walk, idxFullShowCircle);
+    walk->slot = &AdsHelper::fullLoad_;
+    walk->levelOf = &AdsHelper::level4ApplovinFull;
+    walk->ask = [placement](AdsBase& ads, int32_t key, AdCallBack step) {
+        if (key == 20 || key == 60) ads.loadNativeFull(placement, std::move(step));
+        else if (key == 22 || key == 23) ads.loadMultiNtFull(placement, key == 23, std::move(step));
+        else ads.loadFull(placement, std::move(step));
+        return true;
+    };
+    walk->loaded = [](AD_State state) { return state == AD_State::AD_LOAD_OK; };
+    walk->line = [](const LoadWalk& w) {
+        return "ads full " + w.placement + " helper loadFullCircle idx=" + std::to_string(w.idx);
+    };
     fullLoad_ = walk;
-    loadFullStep(walk);
+    stepWalk(walk);
 
     const int32_t type2 = cf.full2TypeShow;
     if (level >= cf.full2LevelStart && (type2 == 1 || type2 == 3) && placement != AdsBase::PLFullResume) {
@@ -554,35 +565,6 @@ void AdsHelper::loadFull4ThisTurn(std::string placement, bool isSplash, int leve
     } else if (!askedFormat && admob) {
         admob->loadNativeFull(placement, nullptr);
     }
-}
-
-void AdsHelper::loadFullStep(const std::shared_ptr<LoadWalk>& walk) {
-    if (walk->ended || fullLoad_ != walk) return;
-    SdkUtil::logd("ads full " + walk->placement + " helper loadFullCircle idx=" + std::to_string(walk->idx));
-    engine::Weak<AdsHelper> self(this);
-    while (true) {
-        const std::optional<int32_t> key = nextWalkKey(*walk);
-        if (!key) break;
-        level4ApplovinFull = walk->level;
-        AdsBase* ads = getAdsFromId(*key);
-        if (!ads) continue;
-        AdCallBack step = [self, walk](AD_State state) {
-            AdsHelper* helper = self.get();
-            if (!helper || walk->ended || helper->fullLoad_ != walk) return;  // superseded: ignored
-            if (state == AD_State::AD_LOAD_OK) {
-                helper->fullLoad_.reset();
-                finishWalk(*walk, AD_State::AD_LOAD_OK);
-            } else {
-                helper->loadFullStep(walk);
-            }
-        };
-        if (*key == 20 || *key == 60) ads->loadNativeFull(walk->placement, std::move(step));
-        else if (*key == 22 || *key == 23) ads->loadMultiNtFull(walk->placement, *key == 23, std::move(step));
-        else ads->loadFull(walk->placement, std::move(step));
-        return;
-    }
-    if (fullLoad_ == walk) fullLoad_.reset();
-    finishWalk(*walk, AD_State::AD_LOAD_FAIL);
 }
 
 }  // namespace mygame::sdk

@@ -20,8 +20,6 @@
 namespace mygame::sdk {
 
 using ads_detail::boolText;
-using ads_detail::finishWalk;
-using ads_detail::nextWalkKey;
 
 namespace {
 
@@ -336,42 +334,25 @@ void AdsHelper::loadFull2(std::string placement, int level, AdCallBack cb) {
     walk->circle = circle;
     walk->re = re;
     ads_detail::startWalk(*walk, idxFull2ShowCircle);
-    full2Load_ = walk;
-    loadFull2Step(walk);
-}
-
-void AdsHelper::loadFull2Step(const std::shared_ptr<LoadWalk>& walk) {
-    if (walk->ended || full2Load_ != walk) return;
-    SdkUtil::logd("ads full " + walk->placement + " helper loadFull2Circle step2load=" + std::to_string(walk->step) +
-                  " idx=" + std::to_string(walk->idx) + ", countLoad=" + std::to_string(walk->count));
-    engine::Weak<AdsHelper> self(this);
-    while (true) {
-        const std::optional<int32_t> key = nextWalkKey(*walk);
-        if (!key) break;
-        AdsBase* ads = getAdsFromId(*key);
-        if (!ads) continue;
-        AdCallBack step = [self, walk](AD_State state) {
-            AdsHelper* helper = self.get();
-            if (!helper || walk->ended || helper->full2Load_ != walk) return;
-            if (state == AD_State::AD_LOAD_OK) {
-                helper->full2Load_.reset();
-                finishWalk(*walk, AD_State::AD_LOAD_OK);
-            } else {
-                helper->loadFull2Step(walk);
-            }
-        };
-        switch (*key) {
-            case 10: ads->loadFull(walk->placement, std::move(step)); return;
+    walk->slot = &AdsHelper::full2Load_;
+    walk->ask = [name](AdsBase& ads, int32_t key, AdCallBack step) {
+        switch (key) {
+            case 10: ads.loadFull(name, std::move(step)); return true;
             case 20:
-            case 60: ads->loadNativeFull(walk->placement, std::move(step)); return;
+            case 60: ads.loadNativeFull(name, std::move(step)); return true;
             case 21:
-            case 61: ads->loadOpenAd(walk->placement, std::move(step)); return;
-            case 23: ads->loadMultiNtFull(walk->placement, true, std::move(step)); return;
-            default: continue;  // not a second-line format
+            case 61: ads.loadOpenAd(name, std::move(step)); return true;
+            case 23: ads.loadMultiNtFull(name, true, std::move(step)); return true;
+            default: return false;  // not a second-line format
         }
-    }
-    if (full2Load_ == walk) full2Load_.reset();
-    finishWalk(*walk, AD_State::AD_LOAD_FAIL);
+    };
+    walk->loaded = [](AD_State state) { return state == AD_State::AD_LOAD_OK; };
+    walk->line = [](const LoadWalk& w) {
+        return "ads full " + w.placement + " helper loadFull2Circle step2load=" + std::to_string(w.step) +
+               " idx=" + std::to_string(w.idx) + ", countLoad=" + std::to_string(w.count);
+    };
+    full2Load_ = walk;
+    stepWalk(walk);
 }
 
 bool AdsHelper::isFull24Show(std::string placement) {

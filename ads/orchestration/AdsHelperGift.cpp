@@ -19,8 +19,6 @@
 
 namespace mygame::sdk {
 
-using ads_detail::finishWalk;
-using ads_detail::nextWalkKey;
 using ads_detail::withPrefix;
 
 int AdsHelper::checkShowGift() {
@@ -235,36 +233,24 @@ void AdsHelper::loadGift4ThisTurn(std::string placement, int lv, AdCallBack cb) 
     walk->circle = currConfig->giftStepShowCircle;
     walk->re = currConfig->giftStepShowRe;
     ads_detail::startWalk(*walk, idxGiftShowCircle);
+    walk->slot = &AdsHelper::giftLoad_;
+    walk->levelOf = &AdsHelper::level4ApplovinGift;
+    walk->ask = [placement](AdsBase& ads, int32_t, AdCallBack step) {
+        ads.loadGift(placement, std::move(step));
+        return true;
+    };
+    // A walk waiting for a network's own wait (AD_LOAD_OK_WAIT) goes on; any other answer but a failure is a
+    // loaded ad (AD_LOAD_FROM_EXIST among them).
+    walk->loaded = [](AD_State state) {
+        return state != AD_State::AD_LOAD_FAIL && state != AD_State::AD_LOAD_OK_WAIT;
+    };
+    walk->line = [](const LoadWalk& w) {
+        return "ads gift " + w.placement + " helper loadGiftCircle idx=" + std::to_string(w.idx);
+    };
     giftLoad_ = walk;
-    loadGiftStep(walk);
+    stepWalk(walk);
     const int32_t type2 = currConfig->full2TypeShow;
     if (lv >= currConfig->full2LevelStart && (type2 == 2 || type2 == 3)) loadFull2(placement, lv, nullptr);
-}
-
-void AdsHelper::loadGiftStep(const std::shared_ptr<LoadWalk>& walk) {
-    if (walk->ended || giftLoad_ != walk) return;
-    SdkUtil::logd("ads gift " + walk->placement + " helper loadGiftCircle idx=" + std::to_string(walk->idx));
-    engine::Weak<AdsHelper> self(this);
-    while (true) {
-        const std::optional<int32_t> key = nextWalkKey(*walk);
-        if (!key) break;
-        level4ApplovinGift = walk->level;
-        AdsBase* ads = getAdsFromId(*key);
-        if (!ads) continue;
-        ads->loadGift(walk->placement, [self, walk](AD_State state) {
-            AdsHelper* helper = self.get();
-            if (!helper || walk->ended || helper->giftLoad_ != walk) return;
-            if (state == AD_State::AD_LOAD_FAIL || state == AD_State::AD_LOAD_OK_WAIT) {
-                helper->loadGiftStep(walk);
-            } else {
-                helper->giftLoad_.reset();
-                finishWalk(*walk, AD_State::AD_LOAD_OK);
-            }
-        });
-        return;
-    }
-    if (giftLoad_ == walk) giftLoad_.reset();
-    finishWalk(*walk, AD_State::AD_LOAD_FAIL);
 }
 
 bool AdsHelper::isGift4Show(std::string placement, bool isAll) {

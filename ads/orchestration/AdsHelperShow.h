@@ -2,11 +2,14 @@
 // The ad manager's request records, shared by its interstitial, second-line and rewarded rules.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ads/orchestration/AdsBase.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "sdk/core/AdCallBack.h"
 #include "sdk/core/SdkUtil.h"
@@ -47,6 +50,14 @@ struct AdsHelper::LoadWalk {
     std::vector<int32_t> circle, re;
     int32_t idx = 0, step = 0, count = 0;
     bool ended = false;
+    // What makes the format's walk its own: the manager's slot for the format's walk, the manager's level
+    // member set before each key, the request a key makes of its adapter (false: the key is passed over),
+    // which answers count as loaded, and the step's log line.
+    std::shared_ptr<LoadWalk> AdsHelper::*slot = nullptr;
+    int32_t AdsHelper::*levelOf = nullptr;
+    std::function<bool(AdsBase& ads, int32_t key, AdCallBack step)> ask;
+    bool (*loaded)(AD_State state) = nullptr;
+    std::string (*line)(const LoadWalk& walk) = nullptr;
 };
 
 namespace ads_detail {
@@ -69,10 +80,6 @@ inline void finishWalk(AdsHelper::LoadWalk& walk, AD_State state) {
 // Starts a walk's cursor over its lists: the circle list from the round-robin position `roundRobin`
 // (wrapped to 0 when it lies past the list), or the repeat list from its start when the circle is empty.
 void startWalk(AdsHelper::LoadWalk& walk, int32_t& roundRobin);
-
-// Advances a walk's cursor (circle phase first, then the repeat phase); answers the key to try, or
-// nothing when the walk is over.
-std::optional<int32_t> nextWalkKey(AdsHelper::LoadWalk& walk);
 
 // "full_" / "gift_" in front of a name that lacks it.
 std::string withPrefix(std::string placement, std::string_view prefix);
