@@ -22,6 +22,7 @@
 #include "sdk/core/SDKManager.h"
 #include "sdk/facade/GameHelper.h"
 #include "sdk/facade/GameRes.h"
+#include "tests/ads/orchestration/RecordingAdsHelper.h"
 #include "tests/support/ScriptedAdapter.h"
 #include "tests/support/ScriptedJava.h"
 #include "tests/support/TestWorld.h"
@@ -60,18 +61,7 @@ public:
     }
 };
 
-// A manager that notes the banner hides it is asked for (the banner orchestration is not built).
-class CoreManager : public AdsHelper {
-public:
-    Strings hides;
-    void hideBanner(int type, bool isOnlyBn) override {
-        hides.push_back("hideBanner(" + std::to_string(type) + ", " + (isOnlyBn ? "true" : "false") + ")");
-    }
-    void hideBannerCollapse(bool isDestroy) override {
-        hides.push_back(std::string("hideBannerCollapse(") + (isDestroy ? "true" : "false") + ")");
-    }
-    void hideBannerRect() override { hides.push_back("hideBannerRect()"); }
-};
+using CoreManager = testing_support::HidingAdsHelper;
 
 class AdsHelperCoreTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "sdk/core/AdsProcessCB.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
+#include "tests/ads/orchestration/RecordingAdsHelper.h"
 #include "tests/support/ScriptedJava.h"
 #include "tests/support/TestWorld.h"
 
@@ -35,18 +36,7 @@ constexpr int64_t kStartSeconds = testing_support::TestWorld::kDefaultStartMilli
 constexpr int64_t kStartMinutes = testing_support::TestWorld::kDefaultStartMillis / 60000;
 constexpr const char* kTimeRequest = "ApiManager getTimeOnline timeout=0 failed: no backend client";
 
-// A manager that notes the banner hides it is asked for.
-class HidingManager : public AdsHelper {
-public:
-    Strings hides;
-    void hideBanner(int type, bool isOnlyBn) override {
-        hides.push_back("hideBanner(" + std::to_string(type) + ", " + (isOnlyBn ? "true" : "false") + ")");
-    }
-    void hideBannerCollapse(bool isDestroy) override {
-        hides.push_back(std::string("hideBannerCollapse(") + (isDestroy ? "true" : "false") + ")");
-    }
-    void hideBannerRect() override { hides.push_back("hideBannerRect()"); }
-};
+using HidingManager = testing_support::HidingAdsHelper;
 
 class RemoveAdsTest : public ::testing::Test {
 protected:

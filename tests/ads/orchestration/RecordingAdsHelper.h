@@ -30,4 +30,18 @@ public:
     }
 };
 
+// An ad manager that notes the banner hides it is asked for ("hideBanner(0, false)", ...); the banner
+// orchestration's own hides only write a debug line.
+class HidingAdsHelper : public mygame::sdk::AdsHelper {
+public:
+    std::vector<std::string> hides;
+    void hideBanner(int type, bool isOnlyBn) override {
+        hides.push_back("hideBanner(" + std::to_string(type) + ", " + (isOnlyBn ? "true" : "false") + ")");
+    }
+    void hideBannerCollapse(bool isDestroy) override {
+        hides.push_back(std::string("hideBannerCollapse(") + (isDestroy ? "true" : "false") + ")");
+    }
+    void hideBannerRect() override { hides.push_back("hideBannerRect()"); }
+};
+
 }  // namespace testing_support
