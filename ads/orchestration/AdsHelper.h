@@ -36,6 +36,11 @@ namespace mygame::sdk {
 class AdsBase;
 class AdsNativeObject;
 
+// Where a banner sits on the screen.
+enum class AD_BANNER_POS : int32_t { TOP = 0, BOTTOM = 1, CENTER = 2, TOPDOWN = 3 };
+// The orientation a banner (or an app-open ad) is asked for.
+enum class App_Open_ad_Orien : int32_t { Orien_Portraid = 0, Orien_Landscape = 1 };
+
 class AdsHelper : public engine::Component {
 public:
     // The first live instance; null when there is none. Main thread.
@@ -302,6 +307,11 @@ public:
     // Reports the ad-view milestone "SR_<mark>" once per mark.
     void checkLogVipAds();
 
+    // ---- Banners ----
+    // A banner for `placement` at `location`. The banner orchestration is not built yet: writes a debug
+    // line and shows nothing.
+    virtual void showBanner(std::string placement, AD_BANNER_POS location, App_Open_ad_Orien orien, int flagCollapse,
+                            int width, int maxH, float dxCenter, int dfFlagShow, int lvShow);
     // Banner hiding. The banner orchestration is not built yet: each writes a debug line and does nothing.
     virtual void hideBanner(int type, bool isOnlyBn);
     virtual void hideBannerCollapse(bool isDestroy);
