@@ -143,6 +143,8 @@ void AdsHelper::awake() {
     for (const auto& [key, field] : fields)
         if (field->alive()) listAds.push_back(RegisteredAds{key, *field});
     cfStatusRemoveAdsInterval = 1;
+    useNativeCollapse = prefs().getInt("cf_use_native_cl", 1);
+    isNtclCloseWhenClick = prefs().getInt("cf_ntcl_clos_w_click", 0);
     currConfig = std::make_unique<ObjectAdsCf>("default", "default");
     currConfig->loadFromPlayerPrefs();
     fullDeltalTimeCurr = currConfig->fullDeltatime;
@@ -175,6 +177,8 @@ void AdsHelper::onDestroy() {
 void AdsHelper::start() {
     if (!First::holds(*this)) return;  // a later manager stays inert
     idxFullShowCircle = idxFull2ShowCircle = idxGiftShowCircle = 0;
+    idxBNShowCircle = idxBNLoad = stepBNLoad = countBNLoad = 0;
+    typeBn = typeBnShowing = -1;
     checkTotalShowGiftFull();
     checkSpecialCon(true);
     initListBN();
@@ -366,8 +370,6 @@ void AdsHelper::initListGift() {
     if (idxGiftShowCircle >= static_cast<int32_t>(currConfig->giftStepShowCircle.size())) idxGiftShowCircle = 0;
 }
 
-void AdsHelper::initListBN() { SdkUtil::logd("ads bn helper initListBN: no banner orchestration"); }
-
 // ---- Initialisation ----
 
 void AdsHelper::wrapperInitAds() {
@@ -434,9 +436,20 @@ void AdsHelper::onAdsInitSuc() {
     SdkUtil::logd(std::string("ads helper onAdsInitSuc wbn=") + boolText(isWaitShowBanner) +
                   ", wbncl=" + boolText(isWaitShowCollapseBanner) + ", wrect=" + boolText(isWaitShowRectBanner));
     isInitSuc = true;
-    // The banner requests that waited are replayed by the banner orchestration, which is not built yet;
-    // nothing sets them to wait before it is.
-    isWaitShowBanner = isWaitShowCollapseBanner = isWaitShowRectBanner = false;
+    // Each request that waited is replayed once with what it remembered; its flag is cleared first, so a
+    // second run (the 7 s routine and an adapter's report) finds nothing waiting.
+    if (isWaitShowBanner) {
+        isWaitShowBanner = false;
+        showBanner(memPlacementBn, bnPos, bnOrien, bnNmFlagCl, bnWidth, bnMaxH, bnDxCenter, 1, -1);
+    }
+    if (isWaitShowCollapseBanner) {
+        isWaitShowCollapseBanner = false;
+        showBannerCollapse(memPlacementCl, bnCollapsePos, bnOrien, bnClWidth, bnMaxH, bnClDxCenter, 1, -1);
+    }
+    if (isWaitShowRectBanner) {
+        isWaitShowRectBanner = false;
+        showBannerRect(memPlacementRect, bnRectPos, bnRectWidth, rectMaxH, bnRectDxCenter, bnRectDyVertical, 1);
+    }
 }
 
 // ---- Configuration ----

@@ -24,11 +24,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Geometry.h"
 #include "sdk/config/ObjectAdsCf.h"
 #include "sdk/core/AdCallBack.h"
 
 namespace engine {
 class GameObject;
+class Image;
 }
 
 namespace mygame::sdk {
@@ -133,8 +135,6 @@ public:
     void initListFull();
     void initListFull2();
     void initListGift();
-    // The banner network lists. The banner orchestration is not built yet: logs and does nothing.
-    virtual void initListBN();
     // Starts the networks' initialisation (after the tracking-permission request when one is due).
     void wrapperInitAds();
     // Initialises every registered adapter, once per process.
@@ -308,14 +308,94 @@ public:
     void checkLogVipAds();
 
     // ---- Banners ----
-    // A banner for `placement` at `location`. The banner orchestration is not built yet: writes a debug
-    // line and shows nothing.
+    // One banner at a time, walked over the banner network lists (circle, then repeat) until an adapter
+    // shows one. Each request starts one walk: answers of a walk that a later request or a hide replaced
+    // continue nothing, and a banner that reports itself loaded or shown after it was hidden, or after
+    // ads were removed or switched off, is hidden at once.
+    // Background image of the banner area (a scene image, may be unset); kept hidden.
+    engine::Weak<engine::Image> ImgBgBanner;
+    // Non-zero: a collapsible request shows the native collapsible; 0: the collapsible banner. Read on
+    // creation from the stored "cf_use_native_cl" (default 1).
+    int32_t useNativeCollapse = 1;
+    // Above 0: the native collapsible closes when clicked (stored "cf_ntcl_clos_w_click", default 0).
+    int32_t isNtclCloseWhenClick = 0;
+    bool isShowBanner = false;  // a banner is wanted on screen
+    // 1: the banner comes back when the last native collapsible closes (kept with the AdMob adapter).
+    int32_t statusShowBannerAfterCloseNtCl = 0;
+    bool isPreBannerWhenCloseNtCl = false;  // step the circle back when the native collapsible closes
+    int32_t ntclCountShowing = 0;           // native collapsibles on screen (kept by the AdMob adapter)
+    bool bnIsCl = false;                    // the collapsible-banner path is active for the request
+    int32_t bnCurrShow = -1;                // key of the adapter asked to show (20: the AdMob banner-native)
+    int32_t bnNmFlagCl = 0;                 // the collapsible flag of the last request after its rules
+    AD_BANNER_POS bnPos = AD_BANNER_POS::TOP, bnCollapsePos = AD_BANNER_POS::TOP, bnRectPos = AD_BANNER_POS::TOP;
+    App_Open_ad_Orien bnOrien = App_Open_ad_Orien::Orien_Portraid;
+    int32_t bnWidth = 0, bnClWidth = 0;
+    float bnRectWidth = 0;
+    int32_t bnMaxH = -2, rectMaxH = -2;
+    float bnDxCenter = 0, bnClDxCenter = 0, bnRectDxCenter = 0, bnRectDyVertical = 0;
+    std::string memPlacementBn, memPlacementCl, memPlacementRect;
+    // The banner network lists; an entry whose adsType is 10 stands for the AdMob banner-native.
+    std::vector<engine::Weak<AdsBase>> listStepShowBNCircle, listStepShowBNRe;
+    int32_t idxBNShowCircle = 0;  // next circle position of shows; rotates across requests
+    int32_t idxBNLoad = 0;        // next position in the current phase (loads; shows in the repeat phase)
+    int32_t stepBNLoad = 0;       // phase of the walk: 0 circle, 1 repeat
+    int32_t countBNLoad = 0;      // entries left in the phase
+    int32_t typeBn = -1, typeBnShowing = -1;
+    bool isBannerLoading = false;     // a banner walk is running
+    bool isCallReloadBanner = false;  // the 20 s reload routine runs
+    int32_t statusLoadBanner = 0;     // 1 last banner event a load, -1 a failure, 0 none or reset
+    bool isLoadBannerok = false;      // some banner loaded since the manager was created
+    int64_t tbnLoadOk = 0, tbnLoadFail = 0;  // device ms
+    int32_t deltaloverCountCl = 100;  // collapsible-banner requests since the last collapsible show
+    std::string imgBanner, actionBanner;  // the house banner of the stored "key_my_banner"
+
+    // Raised by onGetBanner with the ad type and the banner's screen rectangle, and by onBnClCb with the
+    // native collapsible's states. Process-wide; handlers may be added and removed from any thread.
+    static engine::Event<int, engine::Rect>& CBGetHighBanner();
+    static engine::Event<std::string, AD_State>& CB4BnCl();
+
+    // Rebuilds the banner network lists from the configuration's bnStepShowCircle and bnStepShowRe, reads
+    // the house banner and merges the per-placement rules.
+    virtual void initListBN();
+    void initMyBanner();
+    // A banner for `placement` ("bn_" in front) at `location`. flagCollapse 1 asks for a collapsible, 2 for
+    // a collapsible with its close button; lvShow below 0 judges by the Normal level. Before the networks'
+    // initialisation the request waits and is replayed by onAdsInitSuc.
     virtual void showBanner(std::string placement, AD_BANNER_POS location, App_Open_ad_Orien orien, int flagCollapse,
                             int width, int maxH, float dxCenter, int dfFlagShow, int lvShow);
-    // Banner hiding. The banner orchestration is not built yet: each writes a debug line and does nothing.
+    // The collapsible banner ("cl_" in front) under its placement rule: level, count, delay and interval;
+    // a plain banner stands in when the rule refuses (false) or while the collapsible loads.
+    bool showBannerCollapse(std::string placement, AD_BANNER_POS location, App_Open_ad_Orien orien, int width,
+                            int maxH, float dxCenter, int dfFlagShow, int lvShow);
+    // A rectangle banner ("rect_" in front) through the AdMob adapter; it does not wait for initialisation.
+    void showBannerRect(std::string placement, AD_BANNER_POS location, float width, int maxH, float dxCenter,
+                        float dyVertical, int dfFlagShow);
+    void loadBanner(std::string placement, App_Open_ad_Orien orien, bool isCollapse, int width, float dxCenter,
+                    int dfFlagShow, int lvShow);
+    void loadBannerCollapse(std::string placement, App_Open_ad_Orien orien, int width, float dxCenter,
+                            int dfFlagShow, int lvShow);
+    void loadNativeCl4NextShow(std::string placement);
+    // Hides every adapter's banner and the banner-native (and the native collapsible unless isOnlyBn); no
+    // banner is wanted any more and nothing waits for initialisation.
     virtual void hideBanner(int type, bool isOnlyBn);
+    void destroyBanner();
     virtual void hideBannerCollapse(bool isDestroy);
     virtual void hideBannerRect();
+    void hideNtCl();
+
+    // ---- Adapter callbacks ----
+    // An adapter's banner is on screen: every other adapter hides its banner (and, unless 20, the
+    // banner-native is hidden).
+    void hideOtherBanner(int typeAdsShow);
+    void onBannerLoadOk(int adsType);
+    void onBannerLoadFail(int adsType);
+    void onBnClCb(std::string placement, AD_State state);
+    // The native collapsible closed: the circle steps back by one, so the network that showed the banner
+    // before it is asked again.
+    void prebannerwhenCloseNtCl();
+    void onGetBanner(int adType, engine::Rect r);
+    // Density-independent units to pixels: screen dpi x bannersize / 160.
+    float getBannerSize(int bannersize);
 
     // ---- Adapter registry ----
     // The adapters, set in the scene; each one set is registered under its network key when the first
@@ -431,6 +511,30 @@ private:
     void pruneLists(std::vector<int32_t>& circle, std::vector<int32_t>& re, const std::vector<int32_t>& pseudoKeys,
                     bool refill) const;
     void loadStartRoutine();
+
+    // Banner internals (AdsHelperBanner.cpp).
+    // Banners are refused: region switched off, ads removed, the no-ads window, or banners disabled.
+    bool bannersOff();
+    void hideBgBanner();
+    void fitBgBanner(AD_BANNER_POS location, int width);
+    int32_t normalLevel(int lvShow) const;
+    void startBannerWalk(bool forLoad);
+    // The next entry of the walk (advancing its cursors), or false when the walk is over.
+    bool nextBannerEntry(bool forLoad, engine::Weak<AdsBase>& entry);
+    void logBannerWalkError(const std::string& placement, const char* operation);
+    // Hides the banner an adapter answered for when it is no longer wanted (see showBNCircle).
+    void hideLateBanner(AdsBase* ads, bool bannerNative, int32_t key);
+    void showBNCircle(std::string placement, int maxH);
+    void loadBnCircle(std::string placement);
+    AdsBase* admobBanner() const;
+    void reloadBannerRoutine();
+    // The walk each show and preload callback belongs to; a new request or a hide starts a new one.
+    // The banner walks (shows and preloads share the cursors) and the collapsible requests.
+    uint64_t bnWalk_ = 0, bnClWalk_ = 0;
+    bool clWanted_ = false;    // a collapsible banner is wanted on screen
+    bool clOnScreen_ = false;  // the collapsible banner of the request is on screen
+    bool clFailed_ = false;    // its load failed (the first failure brings the plain banner)
+    bool isShowRect_ = false;  // a rectangle banner is wanted on screen
 
     std::shared_ptr<ShowSequence> fullShow_;   // the pending interstitial request
     std::shared_ptr<ShowSequence> giftShow_;   // the pending rewarded request

@@ -258,23 +258,4 @@ void AdsHelper::checkLogVipAds() {
     FIRhelper::logEvent(vipAdsEventName(mark));
 }
 
-void AdsHelper::showBanner(std::string placement, AD_BANNER_POS location, App_Open_ad_Orien /*orien*/,
-                           int flagCollapse, int /*width*/, int /*maxH*/, float /*dxCenter*/, int /*dfFlagShow*/,
-                           int /*lvShow*/) {
-    SdkUtil::logd("ads helper showBanner " + placement + " location=" + std::to_string(static_cast<int>(location)) +
-                  " flagCollapse=" + std::to_string(flagCollapse) + ": no banner orchestration");
-}
-
-void AdsHelper::hideBanner(int type, bool isOnlyBn) {
-    SdkUtil::logd("ads helper hideBanner type=" + std::to_string(type) + " isOnlyBn=" + (isOnlyBn ? "True" : "False") +
-                  ": no banner orchestration");
-}
-
-void AdsHelper::hideBannerCollapse(bool isDestroy) {
-    SdkUtil::logd(std::string("ads helper hideBannerCollapse isDestroy=") + (isDestroy ? "True" : "False") +
-                  ": no banner orchestration");
-}
-
-void AdsHelper::hideBannerRect() { SdkUtil::logd("ads helper hideBannerRect: no banner orchestration"); }
-
 }  // namespace mygame::sdk

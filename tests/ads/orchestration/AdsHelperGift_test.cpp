@@ -695,7 +695,8 @@ TEST(AdsHelperGift, PreloadRefusalsAnswerLoadFailOnceAndRemovedAdsDoNotStopIt) {
     const Case cases[] = {
         {"not initialised", [](GiftScene& s) { s.m().isinitCall = false; }, false},
         {"masked off", [](GiftScene& s) { s.m().currConfig->maskAdsStatus = 3; }, false},
-        {"region off", [](GiftScene&) { AdsHelper::switchOffForRegion(); }, false},
+        // The switch hides the banners; only what the preload asks counts.
+        {"region off", [](GiftScene& s) { AdsHelper::switchOffForRegion(); s.clearRequests(); }, false},
         {"allowance used up", [](GiftScene& s) { s.m().countGiftShowOfDay = 0; }, false},
         {"ads and rewarded ads removed",
          [](GiftScene&) { PlayerPrefsBase::Instance().setInt("key_mem_rm_ads", 15); }, true},

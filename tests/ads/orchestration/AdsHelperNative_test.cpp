@@ -287,6 +287,9 @@ TEST_F(AdsHelperNativeTest, TheNativeListIsRebuiltFromTheRegistry) {
 TEST_F(AdsHelperNativeTest, SwitchedOffForTheRegionAShowFailsOnceAndNothingIsAsked) {
     AdsHelper& manager = makeUsualManager();
     AdsHelper::switchOffForRegion();
+    // The switch hides the banners; only what the native requests ask counts.
+    for (const engine::Weak<ScriptedAdapter>& made : made_)
+        if (ScriptedAdapter* a = made.get()) a->clearRequests();
     AdsNativeObject& slot = makeSlot();
     manager.showNative("main", &slot, false, true, collect(), 2);
     manager.loadNative("main", true);
