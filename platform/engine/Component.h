@@ -53,6 +53,11 @@ public:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onLowMemory() {}
 
+    // A new component carrying this one's settings, not yet on any object, for engine::instantiate. The
+    // default copies nothing (null): a component that holds references, listeners or running state is
+    // left out of a copy unless its class says how to copy it.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+
     // Routines hosted by this component. They end when it is destroyed or its object is deactivated.
     // Starting one on an inactive object is refused with an error line and an invalid handle.
     RoutineHandle startRoutine(Routine routine);
@@ -79,6 +84,7 @@ private:
     friend class GameObject;
     friend class InvokeScheduler;
     friend void destroy(Component&);
+    friend GameObject& instantiate(const GameObject&, GameObject*);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -28,6 +28,36 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
     return ref;
 }
 
+GameObject& instantiate(const GameObject& original, GameObject* parent) {
+    struct Node {
+        const GameObject* source;
+        size_t parentIndex;  // in the plan; unused for the first
+    };
+    std::vector<Node> plan{{&original, 0}};
+    for (size_t i = 0; i < plan.size(); ++i)
+        for (const auto& child : plan[i].source->children_)
+            if (!child->destroyRequested_) plan.push_back({child.get(), i});
+
+    std::vector<GameObject*> made(plan.size(), nullptr);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const GameObject& source = *plan[i].source;
+        GameObject& copy = GameObject::create(source.name_, i == 0 ? parent : made[plan[i].parentIndex]);
+        copy.tag_ = source.tag_;
+        if (i == 0) copy.setActive(false);          // no component wakes before the tree is complete
+        else copy.activeSelf_ = source.activeSelf_;  // under the inactive copy: the flag alone
+        for (const auto& component : source.components_) {
+            if (component->destroyRequested_) continue;
+            std::unique_ptr<Component> cloned = component->clone();
+            if (!cloned) continue;
+            cloned->enabled_ = component->enabled_;
+            copy.attach(std::move(cloned));
+        }
+        made[i] = &copy;
+    }
+    made[0]->setActive(original.activeSelf_);
+    return *made[0];
+}
+
 GameObject* GameObject::root() {
     GameObject* g = this;
     while (g->parent_) g = g->parent_;

@@ -93,6 +93,7 @@ private:
     friend void dontDestroyOnLoad(GameObject&);
     friend void destroy(GameObject&);
     friend void destroy(Component&);
+    friend GameObject& instantiate(const GameObject&, GameObject*);
 
     GameObject(Engine& engine, std::string name);
     void attach(std::unique_ptr<Component> component);
@@ -115,6 +116,13 @@ private:
 void destroy(GameObject& object);
 // Keeps a scene root (and everything under it) alive across scene loads; a child's root is kept.
 void dontDestroyOnLoad(GameObject& object);
+// A copy of `original` and everything under it, made as the last child of `parent` (null: a scene root).
+// Each object keeps its name, tag and active flag; each component is copied through Component::clone, in
+// order, with its enabled flag, and components that cannot be copied are left out. Children and
+// components destroyed on their own during this frame are left out too. The copy is built inactive and
+// activated last, so its components wake once the whole tree is there. The original's tree is listed
+// before anything is made, so a copy placed inside the original is not copied again.
+GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
 
 template <typename T>
 T* GameObject::getComponent() const {

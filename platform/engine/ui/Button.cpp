@@ -39,6 +39,12 @@ void UIEvent::invoke() const {
 
 void Button::onPointerClick(PointerEventData&) { press(); }
 
+std::unique_ptr<Component> Button::clone() const {
+    auto copy = std::make_unique<Button>();
+    copySelectableTo(*copy);
+    return copy;
+}
+
 bool Button::press() {
     if (!isInteractable()) return false;
     onClick_.invoke();

@@ -3,6 +3,7 @@
 // interactable.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void onPointerClick(PointerEventData& eventData) override;
     // A click from code: the listeners run when the button is interactable. Answers whether they ran.
     bool press();
+
+    // A button with the same settings and no listeners: a copy never runs the original's actions.
+    std::unique_ptr<Component> clone() const override;
 
 private:
     UIEvent onClick_;

@@ -16,6 +16,15 @@ void CanvasGroup::setAlpha(float alpha) {
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
 }
 
+std::unique_ptr<Component> CanvasGroup::clone() const {
+    auto copy = std::make_unique<CanvasGroup>();
+    copy->alpha_ = alpha_;
+    copy->interactable_ = interactable_;
+    copy->blocksRaycasts_ = blocksRaycasts_;
+    copy->ignoreParentGroups_ = ignoreParentGroups_;
+    return copy;
+}
+
 namespace {
 // Calls fn(group) for each counting group from the object up; stops after one that ignores its parents.
 template <typename Fn>

@@ -1,6 +1,8 @@
 #pragma once
 // CanvasGroup: fades, locks or lets pointers through a whole subtree. Groups nest: alphas multiply and
 // the flags combine with "and", up to a group that ignores its parents. Only active, enabled groups count.
+#include <memory>
+
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -26,6 +28,9 @@ public:
     static float effectiveAlpha(const GameObject& object);
     static bool allowsInteraction(const GameObject& object);
     static bool allowsRaycasts(const GameObject& object);
+
+    // Alpha and the three flags.
+    std::unique_ptr<Component> clone() const override;
 
 private:
     // Groups that exist: with none, the combined values are the defaults and no object is walked (the

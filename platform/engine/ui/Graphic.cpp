@@ -10,6 +10,11 @@ namespace engine {
 
 void Graphic::awake() { RectTransform::ensure(gameObject()); }
 
+void Graphic::copyGraphicTo(Graphic& copy) const {
+    copy.color_ = color_;
+    copy.raycastTarget_ = raycastTarget_;
+}
+
 void Graphic::setColor(const Color& color) {
     if (!color.isFinite()) {
         Log::error("Graphic.color of '" + name() + "': value not finite; refused");

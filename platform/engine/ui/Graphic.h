@@ -36,6 +36,10 @@ public:
     // The size a layout group gives this element when it controls the size; below 0 along an axis: none.
     virtual Vector2 preferredSize() const { return {-1.0f, -1.0f}; }
 
+protected:
+    // For the subclasses' clone: the colour and the raycast flag (the state tint is the button's to set).
+    void copyGraphicTo(Graphic& copy) const;
+
 private:
     Color color_ = Color::white();
     Color stateTint_ = Color::white();

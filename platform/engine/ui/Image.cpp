@@ -32,6 +32,28 @@ void Image::setFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }
 
+void Image::setPixelsPerUnitMultiplier(float multiplier) {
+    if (!(multiplier >= 0.0f) || !std::isfinite(multiplier)) {
+        Log::error("Image.pixelsPerUnitMultiplier " + std::to_string(multiplier) + " of '" + name() + "' refused");
+        return;
+    }
+    pixelsPerUnitMultiplier_ = multiplier;
+}
+
+std::unique_ptr<Component> Image::clone() const {
+    auto copy = std::make_unique<Image>();
+    copyGraphicTo(*copy);
+    copy->sprite_ = sprite_;
+    copy->type_ = type_;
+    copy->fillMethod_ = fillMethod_;
+    copy->fillOrigin_ = fillOrigin_;
+    copy->fillClockwise_ = fillClockwise_;
+    copy->fillAmount_ = fillAmount_;
+    copy->preserveAspect_ = preserveAspect_;
+    copy->pixelsPerUnitMultiplier_ = pixelsPerUnitMultiplier_;
+    return copy;
+}
+
 void Image::setNativeSize() {
     if (!sprite_) return;
     RectTransform& rt = rectTransform();

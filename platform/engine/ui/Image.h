@@ -35,8 +35,16 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool value) { preserveAspect_ = value; }
 
+    // Scales the sprite's pixels per unit. The rasteriser draws no sliced sprites, so the value changes
+    // nothing drawn; it is kept for the overlays that animate it. Below 0 or not finite: refused with a log line.
+    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+    void setPixelsPerUnitMultiplier(float multiplier);
+
     // Sizes the rectangle to the sprite's pixels (nothing without a sprite).
     void setNativeSize();
+
+    // The sprite (shared), the colour and every drawing setting.
+    std::unique_ptr<Component> clone() const override;
 
     void paint(UIPainter& painter, const Rect& rect) const override;
     Vector2 preferredSize() const override;
@@ -49,6 +57,7 @@ private:
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
     bool preserveAspect_ = false;
+    float pixelsPerUnitMultiplier_ = 1.0f;
 };
 
 }  // namespace engine

@@ -25,6 +25,18 @@ void RectTransform::awake() {
         Log::error("'" + gameObject().name() + "' already has a RectTransform; the second one is ignored");
 }
 
+std::unique_ptr<Component> RectTransform::clone() const {
+    auto copy = std::make_unique<RectTransform>();
+    copy->anchorMin_ = anchorMin_;
+    copy->anchorMax_ = anchorMax_;
+    copy->pivot_ = pivot_;
+    copy->anchoredPosition_ = anchoredPosition_;
+    copy->sizeDelta_ = sizeDelta_;
+    copy->localScale_ = localScale_;
+    copy->localEuler_ = localEuler_;
+    return copy;
+}
+
 bool RectTransform::refuseNonFinite(const char* what, bool finite) const {
     if (finite) return false;
     Log::error(std::string("RectTransform.") + what + " of '" + name() + "': value not finite; refused");

@@ -10,6 +10,7 @@
 // them are passed through. A root canvas drives its own RectTransform to cover the screen. World space is
 // screen pixels, origin bottom-left, y up.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -34,6 +35,8 @@ public:
     static RectTransform& ensure(GameObject& object);
 
     void awake() override;
+    // Every local value (anchors, pivot, position, size, scale, turn).
+    std::unique_ptr<Component> clone() const override;
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }

@@ -10,6 +10,12 @@ void Selectable::awake() {
     if (!targetSet_ && !targetGraphic_) targetGraphic_ = gameObject().getComponent<Graphic>();
 }
 
+void Selectable::copySelectableTo(Selectable& copy) const {
+    copy.interactable_ = interactable_;
+    copy.transition_ = transition_;
+    copy.colors_ = colors_;
+}
+
 void Selectable::onEnable() { applyState(); }
 
 void Selectable::onDisable() {

@@ -46,6 +46,9 @@ public:
 protected:
     // Puts the tint of the current state on the target graphic.
     void applyState();
+    // For the subclasses' clone: interactable, transition and colours. The target graphic is not copied:
+    // a copy tints the graphic on its own object, so that it never changes the original's look.
+    void copySelectableTo(Selectable& copy) const;
 
 private:
     bool interactable_ = true;

@@ -21,6 +21,18 @@ float widthOf(size_t n, float unit) {
 }
 }  // namespace
 
+std::unique_ptr<Component> Text::clone() const {
+    auto copy = std::make_unique<Text>();
+    copyGraphicTo(*copy);
+    copy->text_ = text_;
+    copy->fontSize_ = fontSize_;
+    copy->lineSpacing_ = lineSpacing_;
+    copy->alignment_ = alignment_;
+    copy->horizontalOverflow_ = horizontalOverflow_;
+    copy->verticalOverflow_ = verticalOverflow_;
+    return copy;
+}
+
 void Text::setFontSize(float size) {
     if (!(size > 0.0f) || !std::isfinite(size)) {
         Log::error("Text.fontSize " + std::to_string(size) + " of '" + name() + "' refused");

@@ -2,6 +2,7 @@
 // Text: a string drawn in the built-in bitmap font (see BitmapFont) inside its rectangle, aligned by
 // its anchor. Lines break at '\n' and, with wrapping on, between words (a word longer than the line is
 // cut). Lines that do not fit the height are dropped unless vertical overflow is allowed.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
 
     void paint(UIPainter& painter, const Rect& rect) const override;
     Vector2 preferredSize() const override;
+
+    // The string, the colour and every layout setting.
+    std::unique_ptr<Component> clone() const override;
 
 private:
     std::string text_;
