@@ -283,7 +283,9 @@ TEST_F(AdsHelperBannerTest, AWaitingCollapsibleIsReplayedAndAHideClearsIt) {
         clear();
         m.onAdsInitSuc();
         EXPECT_EQ(admob.requests("showCollapseBanner").size(), hide ? 0u : 1u);
-        if (!hide) EXPECT_EQ(admob.requests("showCollapseBanner")[0].placement, "cl_home");
+        if (!hide) {
+            EXPECT_EQ(admob.requests("showCollapseBanner")[0].placement, "cl_home");
+        }
     }
 }
 
