@@ -192,7 +192,9 @@ TEST(FirstOpenAd, AnInterstitialFirstOpenFreezesOneSecondThenTriesAndNeverStaysF
         EXPECT_EQ(w.low->requests("showFull").size(), triesBefore + (c.paused ? 1u : 0u));
         EXPECT_EQ(engine::Time::timeScale(), c.paused ? 0.0 : 1.0);
         EXPECT_EQ(w.pauseEvents, c.paused ? std::vector<bool>{true} : std::vector<bool>{});
-        if (!c.paused) EXPECT_FALSE(w.overlay->activeSelf());
+        if (!c.paused) {
+            EXPECT_FALSE(w.overlay->activeSelf());
+        }
     }
 }
 
