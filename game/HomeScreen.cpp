@@ -21,7 +21,10 @@ void HomeScreen::Initialize(UICtrl* ui) {
     else
         engine::Log::warning("HomeScreen: no phase data, no phase buttons");
     SpawnQuilbetBtn();
-    if (auto* button = btnSetting.get()) button->onClick().addListener([this] { OnBtnSetting(); });
+    if (auto* button = btnSetting.get(); button && !bound_) {
+        bound_ = true;
+        button->onClick().addListener([this] { OnBtnSetting(); });
+    }
 }
 
 void HomeScreen::SpawnQuilbetBtn() {

@@ -21,11 +21,14 @@ public:
     std::vector<QuilbetSOPtr> quilbetSOs;                  // taken from GameCtrl::dataCtrl
     std::vector<engine::Weak<QuilbetBtn>> quilbetBtns;     // the buttons made
 
-    // Stores the shell, takes the phases, makes their buttons and binds the settings button.
+    // Stores the shell, takes the phases, makes their buttons and binds the settings button (once).
     void Initialize(UICtrl* ui) override;
     // One button per phase, in order, from the template under `content` (earlier ones destroyed).
     void SpawnQuilbetBtn();
     void Active() override;
     // The click, then the settings popup.
     void OnBtnSetting();
+
+private:
+    bool bound_ = false;
 };

@@ -1,7 +1,7 @@
 // The game's screens and root: the splash end shows the home screen with one button per phase (once: a
 // second raise only brings the home screen back), a phase button opens the stage for its phase, back
-// clears the stage and returns home, the shell walks its screens in order, and the decorations ignore
-// indexes they do not have.
+// clears the stage and returns home, the shell walks its screens in order, the decorations ignore
+// indexes they do not have, and canvases match the height on tablets.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/AudioCtrl.h"
+#include "game/CheckIpad.h"
 #include "game/DataCtrl.h"
 #include "game/GameCtrl.h"
 #include "game/HomeScreen.h"
@@ -25,8 +26,10 @@
 #include "game/ThemeItem.h"
 #include "game/UICtrl.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Input.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -318,6 +321,23 @@ TEST(GameDecorations, IndexesOutOfRangeAreIgnoredWithALogLine) {
     item.SwitchTheme(Theme::HORROR);
     EXPECT_EQ(image.sprite(), a);
     EXPECT_TRUE(world.log().contains("ThemeItem 'Deco': no sprite for theme 1"));
+}
+
+TEST(GameDecorations, CheckIpadMatchesTheHeightOnATabletAndTheWidthOnAPhone) {
+    const struct {
+        int width, height;
+        float match;
+    } cases[] = {{1080, 1920, 0.0f}, {1536, 2048, 1.0f}, {2048, 1536, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        testing_support::TestWorld world;
+        engine::Screen::setResolution(c.width, c.height);
+        engine::GameObject& object = engine::GameObject::create("Canvas");
+        auto& scaler = object.addComponent<engine::CanvasScaler>();
+        scaler.setMatchWidthOrHeight(0.5f);
+        object.addComponent<CheckIpad>();
+        EXPECT_EQ(scaler.matchWidthOrHeight(), c.match);
+    }
 }
 
 }  // namespace
