@@ -196,10 +196,10 @@ TEST(GameScreens, APhaseButtonOpensItsStageAndBackClearsItAndReturnsHome) {
     EXPECT_EQ(g.stage.quilbetCtrl->LongestLength(), 0.0);
     EXPECT_EQ(ads.banners.back(), "home pos=1 orien=0 collapse=0 w=-2 h=-2 dx=0.000000 flag=1 lv=-1");
 
-    const auto oldItems = StageScene::skillItems(g.stage);
+    std::vector<engine::Weak<SkillItem>> oldItems;
+    for (SkillItem* old : StageScene::skillItems(g.stage)) oldItems.emplace_back(old);
     g.tapPhase(0);  // NORMAL, id 1, three sounds
-    for (SkillItem* old : oldItems) EXPECT_TRUE(old == nullptr || old->destroyPending()) << "the old items go";
-    g.world.step();
+    for (const auto& old : oldItems) EXPECT_FALSE(old.alive()) << "the old items are gone";
     checkStage(*g.stage.dataCtrl->quilbetSOs[0]);
     EXPECT_EQ(screen.contentSkill->gameObject().childCount(), 3u);
 }
