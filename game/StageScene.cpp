@@ -12,6 +12,7 @@
 #include "game/QuilbetBtn.h"
 #include "game/SettingPopup.h"
 #include "game/ShowAdsPopup.h"
+#include "game/TutorialCtrl.h"
 #include "game/SpeakerTheme.h"
 #include "game/ThemeItem.h"
 #include "game/GameCtrl.h"
@@ -464,11 +465,26 @@ StageScene::Stage StageScene::build(const Options& options) {
     stage.uiCtrl->popups.emplace_back(&setting);
     stage.uiCtrl->popups.emplace_back(&ads);
 
+    // The tap-guide overlay, above everything: the dark layer, the layer that holds a guided button's
+    // copy, and the pointing hand; all hidden until a guide starts.
+    engine::Canvas& tutorialCanvas = canvas("TutorialCanvas", uiObject, 30);
+    TutorialCtrl& tutorial = tutorialCanvas.gameObject().addComponent<TutorialCtrl>();
+    stage.tutorialCtrl = &tutorial;
+    tutorial.canvas = &tutorialCanvas;
+    RectTransform& dark = stretched("Fill", tutorialCanvas.rectTransform());
+    tutorial.fillImage = &image(dark, Color(0.0f, 0.0f, 0.0f, 0.7f));
+    RectTransform& guideLayer = stretched("GuideButtonClick", tutorialCanvas.rectTransform());
+    tutorial.guideButtonClick = &guideLayer;
+    RectTransform& hand = node("Hand", tutorialCanvas.rectTransform(), kCentre, kCentre, {0.0f, 0.0f}, {90.0f, 90.0f});
+    image(hand, Color::rgba8(255, 230, 200), false);
+    tutorial.handRectTransform = &hand;
+
     // Everything waits hidden for the game root's start-up.
     screen.stateContent = true;
     screen.SetActiveContent(false);
     for (GameObject* object : {&homeRect.gameObject(), &screenRect.gameObject(), &settingRect.gameObject(),
-                               &adsRect.gameObject()})
+                               &adsRect.gameObject(), &dark.gameObject(), &guideLayer.gameObject(),
+                               &hand.gameObject()})
         object->setActive(false);
     return stage;
 }

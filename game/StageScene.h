@@ -10,7 +10,9 @@
 //                 theme images, speakers per theme, lights, snow, title, back, refresh and settings
 //                 buttons, period bar, the two content groups, the slots in rows of four, the skill list
 //                 from a template); "DragCanvas" in front with the drag layer; "PopupCanvas" above both
-//                 with the settings popup and the countdown popup, each with short show and hide clips
+//                 with the settings popup and the countdown popup, each with short show and hide clips;
+//                 "TutorialCanvas" above all with the tap-guide overlay (TutorialCtrl; no screen starts
+//                 a guide)
 //   EventSystem   made when the scene has none
 //
 // Both screens and both popups start hidden and nothing is initialised: the game root does that when the
@@ -37,6 +39,7 @@ class GameCtrl;
 class HomeScreen;
 class SettingPopup;
 class ShowAdsPopup;
+class TutorialCtrl;
 class InGameScreen;
 class QuilbetCtrl;
 class QuilbetItem;
@@ -84,6 +87,7 @@ public:
         HomeScreen* homeScreen = nullptr;
         SettingPopup* settingPopup = nullptr;
         ShowAdsPopup* showAdsPopup = nullptr;
+        TutorialCtrl* tutorialCtrl = nullptr;
         AudioCtrl* audioCtrl = nullptr;
         UICtrl* uiCtrl = nullptr;
         InGameScreen* inGameScreen = nullptr;

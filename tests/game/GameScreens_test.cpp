@@ -24,6 +24,7 @@
 #include "game/SpeakerTheme.h"
 #include "game/StageScene.h"
 #include "game/ThemeItem.h"
+#include "game/TutorialCtrl.h"
 #include "game/UICtrl.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
@@ -237,6 +238,26 @@ public:
 private:
     Strings* calls_;
 };
+
+// The scene's tap-guide overlay over a real screen: the copy of the home screen's settings button sits
+// above the dark layer, and a tap on it opens the settings popup through the real button.
+TEST(GameScreens, TheScenesTutorialOverlayGuidesAScreenButton) {
+    Game g;
+    g.splashEnd();
+    TutorialCtrl& tutorial = *g.stage.tutorialCtrl;
+    EXPECT_FALSE(tutorial.fillImage->gameObject().activeSelf()) << "hidden until a guide starts";
+    engine::Button* copy = tutorial.GuideButtonClick(*g.home().btnSetting, 0.0f);
+    ASSERT_NE(copy, nullptr);
+    g.world.step();
+    EXPECT_TRUE(g.shown(*tutorial.fillImage));
+    EXPECT_TRUE(g.shown(*copy));
+    ASSERT_FALSE(g.stage.settingPopup->gameObject().activeSelf());
+    g.tap(copy->gameObject());
+    EXPECT_TRUE(g.shown(*g.stage.settingPopup));
+    EXPECT_EQ(tutorial.activeGuideCount(), 0u);
+    EXPECT_FALSE(tutorial.fillImage->gameObject().activeSelf());
+    EXPECT_TRUE(g.shown(*g.home().btnSetting)) << "the real button is back";
+}
 
 TEST(GameShell, ScreensAndPopupsAreWalkedInListOrderAndFoundByKind) {
     testing_support::TestWorld world;
