@@ -213,7 +213,9 @@ TEST(GameCtrl, ShowAdsFullGoesByThePlacementRule) {
             EXPECT_TRUE(f.isCheckDeltaTime);
             EXPECT_TRUE(f.isAllowShow2);
         }
-        if (c.ruleFlag == -1 && c.index >= 0) EXPECT_EQ(s.ads.getCfAdsPlacement("full_ingame", -1)->flagShow, c.index);
+        if (c.ruleFlag == -1 && c.index >= 0) {
+            EXPECT_EQ(s.ads.getCfAdsPlacement("full_ingame", -1)->flagShow, c.index);
+        }
         EXPECT_EQ(s.actions, 0);
     }
     FullScene refused;
