@@ -104,23 +104,6 @@ void addSessionManager() {
 }
 // ---- end of the session manager ----
 
-// ---- Stage start ----
-// The game's stage is built when the splash ends (SDKManager::CBFinishloadDing), once.
-class StageOnSplashEnd : public engine::Component {
-public:
-    void awake() override {
-        subscription_ = mygame::sdk::SDKManager::CBFinishloadDing.subscribe([this] {
-            if (built_) return;
-            built_ = true;
-            addGameContent(openingPhase());
-        });
-    }
-
-private:
-    engine::Event<>::Subscription subscription_;
-    bool built_ = false;
-};
-// ---- end of the stage start ----
 
 void addServiceFronts() {
     using namespace mygame::sdk;
@@ -155,8 +138,9 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene(0, "Main", [] {
         addDeviceFacade();
         // ---- Game content (app/content/GameContent.cpp) ----
-        // The in-game stage with the phase the host asked for, built at the splash end.
-        engine::GameObject::create("StageStart").addComponent<StageOnSplashEnd>();
+        // The game's objects, built with the scene; the game root waits for the splash end
+        // (SDKManager::CBFinishloadDing) to initialise them and show the home screen.
+        addGameContent();
         // ---- end of the game content ----
         addServiceFronts();
     });

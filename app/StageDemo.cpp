@@ -8,6 +8,9 @@
 
 #include "app/content/GameContent.h"
 #include "game/BtnFeature.h"
+#include "game/HomeScreen.h"
+#include "game/InGameScreen.h"
+#include "game/QuilbetBtn.h"
 #include "game/QuilbetItem.h"
 #include "game/SkillItem.h"
 #include "platform/engine/Engine.h"
@@ -28,12 +31,17 @@ using engine::Vector2;
 // One touch of the scripted finger.
 struct Gesture {
     enum class Kind { Drag, Tap };
-    double at;  // seconds of frame time from the moment the stage appeared (the splash end)
+    double at;  // seconds of frame time from the moment the in-game screen appeared
     Kind kind;
     std::string what;
     std::function<Vector2()> from;  // drag: where the finger goes down; tap: where it taps
     std::function<Vector2()> to;    // drag: where it lets go
 };
+
+Vector2 centreOf(const engine::GameObject* object) {
+    const auto* rect = object ? engine::RectTransform::of(*object) : nullptr;
+    return rect ? rect->worldRect().center() : Vector2{};
+}
 
 // Plays a list of gestures as a finger would: down, a move every frame, up; or a tap.
 class DemoFinger : public engine::Component {
@@ -49,12 +57,24 @@ public:
 
     void update() override {
         if (!started_) {
-            // The stage is built when the splash ends; the script's clock starts then.
+            // The game is shown when the splash ends: the finger first taps the phase's button on the home
+            // screen, and the script's clock starts once the in-game screen is up.
             const StageScene::Stage* stage = sceneStage();
-            if (!stage) return;
-            gestures_ = script_(*stage);
-            origin_ = engine::Time::time();
-            started_ = true;
+            if (!stage || !stage->homeScreen || !stage->inGameScreen) return;
+            if (stage->inGameScreen->gameObject().activeInHierarchy() && tapped_) {
+                gestures_ = script_(*stage);
+                origin_ = engine::Time::time();
+                started_ = true;
+            } else {
+                if (tapped_ || !stage->homeScreen->gameObject().activeInHierarchy()) return;
+                const QuilbetBtn* button = phaseButton(*stage->homeScreen);
+                if (!button) return;
+                engine::Log::debug("stage demo: tap phase " + std::to_string(button->quilbetSO->id));
+                const Vector2 p = centreOf(&button->gameObject());
+                engine::Input::tap(p.x, p.y);
+                tapped_ = true;
+                return;
+            }
         }
         const double now = engine::Time::time() - origin_;
         if (frame_ < 0) {
@@ -90,7 +110,20 @@ private:
         ++played_;
     }
 
+    // The button of the host's phase, else the first one.
+    static const QuilbetBtn* phaseButton(const HomeScreen& home) {
+        const QuilbetBtn* first = nullptr;
+        for (const auto& weak : home.quilbetBtns) {
+            const QuilbetBtn* button = weak.get();
+            if (!button || !button->quilbetSO) continue;
+            if (!first) first = button;
+            if (button->quilbetSO->id == openingPhase()) return button;
+        }
+        return first;
+    }
+
     Script script_;
+    bool tapped_ = false;
     bool started_ = false;
     double origin_ = 0;
     std::vector<Gesture> gestures_;
@@ -100,10 +133,6 @@ private:
     Vector2 from_, to_;
 };
 
-Vector2 centreOf(const engine::GameObject* object) {
-    const auto* rect = object ? engine::RectTransform::of(*object) : nullptr;
-    return rect ? rect->worldRect().center() : Vector2{};
-}
 
 // The script: the stage fills up one slot at a time, a locked sound is tried (its lock asks for an ad, and
 // dragging it does nothing), then the finger mutes, solos, swaps and removes.

@@ -3,9 +3,10 @@
 //
 //   --wav FILE         the rendered mix of the whole run, 16-bit stereo at 48 kHz
 //   --screenshot FILE  a PNG of the screen (the UI rasteriser) at the end of the run
-//   --demo stage       a scripted finger places sounds on the stage by dragging their skill items
-//                      (pointer input through the event system), then mutes, solos and swaps some
-//   --phase N          the phase the stage opens (1 normal, 2 horror; default 1)
+//   --demo stage       after the splash a scripted finger taps the phase's button on the home screen,
+//                      then places sounds on the stage by dragging their skill items (pointer input
+//                      through the event system), then mutes, solos and swaps some
+//   --phase N          the phase the demo opens (1 normal, 2 horror; default 1)
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -56,7 +56,7 @@ struct Stage {
     StageScene::Stage stage;
     explicit Stage(engine::AudioRenderer::Sink sink) {
         stage = StageScene::build(app::GameContent::get().stageOptions(8));
-        stage.quilbetCtrl->Initialize();
+        StageScene::startInGame(stage);
         const auto sounds = stageSounds();
         const auto slots = StageScene::slots(stage);
         for (size_t i = 0; i < sounds.size(); ++i) slots[i]->SetInfo(sounds[i]);

@@ -1,19 +1,20 @@
 #pragma once
-// The in-game stage assembled in code: the scene content of the in-game screen and the objects around
-// it that the stage needs.
+// The game assembled in code: the scene content of the home and in-game screens, the popups and the
+// objects around them.
 //
-//   GameCtrl      GameCtrl (game root), QuilbetCtrl (loop clock)
+//   GameCtrl      GameCtrl (game root), QuilbetCtrl (loop clock), DataCtrl (the phases)
 //   AudioCtrl     AudioCtrl with its interface, music and character players, and the stage mixer: one
 //                 group per slot under a "Stage" group, its level exposed as "SoundQuil{i}"
-//   UICtrl        UICtrl; "GameCanvas" with the in-game screen (background, title, period bar, the two
-//                 content groups, the slots in rows of four, the skill list); "DragCanvas" in front of
-//                 it with the drag layer
+//   UICtrl        UICtrl; "GameCanvas" with the home screen (title, one phase button per phase from a
+//                 template, settings button) and the in-game screen (background and stage colours as
+//                 theme images, speakers per theme, lights, snow, title, back, refresh and settings
+//                 buttons, period bar, the two content groups, the slots in rows of four, the skill list
+//                 from a template); "DragCanvas" in front with the drag layer; "PopupCanvas" above both
+//                 with the settings popup and the countdown popup, each with short show and hide clips
 //   EventSystem   made when the scene has none
 //
-// The slots are initialised with their indices, as the in-game screen's start-up does. The clock is not:
-// the game root initialises it once the screens exist (callers here call QuilbetCtrl::Initialize).
-// openPhase shows a phase on the stage: the slots take its theme and the skill list is rebuilt with one
-// item per sound, as the in-game screen does when a phase is opened.
+// Both screens and both popups start hidden and nothing is initialised: the game root does that when the
+// splash ends (GameCtrl::Initialize, raised by SDKManager::CBFinishloadDing), showing the home screen.
 //
 // Layout units are those of a 1080 x 1920 portrait screen (the canvases scale to the real one).
 #include <array>
@@ -31,7 +32,11 @@
 #include "platform/engine/ui/Sprite.h"
 
 class AudioCtrl;
+class DataCtrl;
 class GameCtrl;
+class HomeScreen;
+class SettingPopup;
+class ShowAdsPopup;
 class InGameScreen;
 class QuilbetCtrl;
 class QuilbetItem;
@@ -68,12 +73,17 @@ public:
         std::array<engine::SpritePtr, kThemeCount> skillBackgrounds;  // none: plain squares
         AudioContainerSO commonSound;
         AudioContainerSO musics;
+        std::vector<QuilbetSOPtr> phases;  // the home screen's phases, in order
     };
 
     // What build made.
     struct Stage {
         GameCtrl* gameCtrl = nullptr;
         QuilbetCtrl* quilbetCtrl = nullptr;
+        DataCtrl* dataCtrl = nullptr;
+        HomeScreen* homeScreen = nullptr;
+        SettingPopup* settingPopup = nullptr;
+        ShowAdsPopup* showAdsPopup = nullptr;
         AudioCtrl* audioCtrl = nullptr;
         UICtrl* uiCtrl = nullptr;
         InGameScreen* inGameScreen = nullptr;
@@ -82,15 +92,13 @@ public:
         engine::RectTransform* contentSkill = nullptr;  // parent of the skill items
         engine::Image* background = nullptr;
         engine::Text* title = nullptr;
-        std::array<engine::Color, kThemeCount> stageColors;
-        std::array<engine::SpritePtr, kThemeCount> skillBackgrounds;
     };
 
     static Stage build(const Options& options);
 
-    // Shows `phase` on the stage: background and title, every slot switched to its theme, the previous
-    // skill items destroyed, one new skill item per sound (initialised with the phase's theme).
-    static void openPhase(const Stage& stage, const QuilbetSO& phase);
+    // The game started as the splash end starts it (GameCtrl::Initialize), then the in-game screen shown
+    // in place of the home screen: for callers that play on the stage without a phase button.
+    static void startInGame(const Stage& stage);
 
     // A character with the skin "default" and the slot's base animations ("Base/Pick",
     // "Base/Idle_1_base" to "Base/Idle_3_base"), to which content adds its skins and skill animations.

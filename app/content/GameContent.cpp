@@ -11,7 +11,6 @@
 #include "game/GameCtrl.h"
 #include "game/QuilbetCtrl.h"
 #include "game/QuilbetItem.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/BitmapFont.h"
 
@@ -512,6 +511,7 @@ StageScene::Options GameContent::stageOptions(int slotCount) const {
     options.skillBackgrounds = skillBackgrounds;
     options.commonSound = commonSound;
     options.musics = musics;
+    options.phases = phases;
     return options;
 }
 
@@ -528,16 +528,8 @@ const StageScene::Stage* sceneStage() {
     return lastStage && lastRoot.alive() ? &*lastStage : nullptr;
 }
 
-StageScene::Stage addGameContent(int phaseId, int slotCount) {
-    const GameContent& content = GameContent::get();
-    StageScene::Stage stage = StageScene::build(content.stageOptions(slotCount));
-    stage.quilbetCtrl->Initialize();
-    const QuilbetSO* phase = content.phase(phaseId);
-    if (!phase) {
-        engine::Log::warning("There is no phase " + std::to_string(phaseId) + "; the first one is opened");
-        phase = content.phases.front().get();
-    }
-    StageScene::openPhase(stage, *phase);
+StageScene::Stage addGameContent(int slotCount) {
+    StageScene::Stage stage = StageScene::build(GameContent::get().stageOptions(slotCount));
     lastStage = stage;
     lastRoot = stage.gameCtrl;
     return stage;

@@ -37,15 +37,14 @@ struct GameContent {
     StageScene::Options stageOptions(int slotCount = 8) const;
 };
 
-// Scene content of the first scene: the in-game stage with `slotCount` slots, its loop clock started (in
-// place of the game root's start-up, which is not built yet) and the phase `phaseId` opened (the first
-// phase when there is no such phase).
-StageScene::Stage addGameContent(int phaseId = 1, int slotCount = 8);
+// Scene content of the first scene: the whole game (StageScene::build) with the content's phases and
+// `slotCount` slots, hidden until the game root starts it at the splash end.
+StageScene::Stage addGameContent(int slotCount = 8);
 
-// The phase the first scene opens (1 unless the host sets another before loading it).
+// The phase the stage demo opens from the home screen (1 unless the host sets another).
 int openingPhase();
 void setOpeningPhase(int phaseId);
-// The stage the last addGameContent made, while its scene lives; null before.
+// The game the last addGameContent made, while its scene lives; null before.
 const StageScene::Stage* sceneStage();
 
 }  // namespace app

@@ -10,7 +10,9 @@
 #include <set>
 #include <string>
 
+#include "game/HomeScreen.h"
 #include "game/InGameScreen.h"
+#include "game/QuilbetBtn.h"
 #include "game/QuilbetCtrl.h"
 #include "game/QuilbetItem.h"
 #include "game/SkillItem.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/ui/Input.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "sdk/core/SDKManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -90,13 +93,29 @@ TEST(StageContent, IsTheSameOnEveryRun) {
     }
 }
 
-TEST(StageContent, TheFirstScenesStageOpensThePhaseAndTakesADraggedSound) {
+TEST(StageContent, TheFirstScenesGameShowsHomeAtTheSplashEndAndAPhaseButtonOpensTheStage) {
     testing_support::TestWorld world;
-    const StageScene::Stage stage = app::addGameContent(2);
+    const StageScene::Stage stage = app::addGameContent();
     std::vector<float> mix;
     engine::AudioRenderer::get().setSink([&](const float* s, size_t n) { mix.insert(mix.end(), s, s + 2 * n); });
     world.step();
     ASSERT_EQ(app::sceneStage()->gameCtrl, stage.gameCtrl);
+    EXPECT_FALSE(stage.homeScreen->gameObject().activeSelf()) << "hidden until the splash ends";
+    EXPECT_FALSE(stage.quilbetCtrl->IsInitialized());
+    mygame::sdk::SDKManager::CBFinishloadDing.raise();
+    world.step();
+    ASSERT_TRUE(stage.homeScreen->gameObject().activeInHierarchy());
+    EXPECT_FALSE(stage.inGameScreen->gameObject().activeSelf());
+    ASSERT_EQ(stage.homeScreen->quilbetBtns.size(), 2u);
+    const QuilbetBtn* horror = stage.homeScreen->quilbetBtns[1].get();
+    ASSERT_EQ(horror->quilbetSO->id, 2);
+    EXPECT_EQ(horror->nameQuil->text(), "MIDNIGHT MANOR");
+    const auto at = engine::RectTransform::of(horror->gameObject())->worldRect().center();
+    engine::Input::tap(at.x, at.y);
+    world.step();
+    ASSERT_TRUE(stage.inGameScreen->gameObject().activeInHierarchy());
+    EXPECT_FALSE(stage.homeScreen->gameObject().activeSelf());
+    world.step();
     const auto slots = StageScene::slots(stage);
     const auto skills = StageScene::skillItems(stage);
     EXPECT_EQ(slots.size(), 8u);

@@ -1,6 +1,8 @@
-// The game root's rewarded-ad request through a real ad manager over one scripted AdMob adapter: the
-// manager's result comes back unchanged, the reward runs the first action, the end of a second
-// interstitial that ended last runs the second, and without a manager nothing runs.
+// The game root's ad requests. The rewarded one through a real ad manager over one scripted AdMob
+// adapter: the manager's result comes back unchanged, the reward runs the first action, the end of a
+// second interstitial that ended last runs the second, and without a manager nothing runs. The
+// interstitial and banner ones through a manager that notes them: the placement rule decides, the
+// request's first end state acts once.
 #include "game/GameCtrl.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "sdk/core/AdsProcessCB.h"
 #include "sdk/core/PlayerPrefsBase.h"
+#include "tests/game/GameAds.h"
 #include "tests/support/ScriptedAdapter.h"
 #include "tests/support/ScriptedJava.h"
 #include "tests/support/TestWorld.h"
@@ -165,6 +168,100 @@ TEST(GameCtrl, ShowAdsGiftWithoutAnAdManagerAnswersNoRewardedAdAndRunsNothing) {
     EXPECT_EQ(s.calls, Strings{});
     EXPECT_TRUE(s.admob.requests().empty());
     EXPECT_TRUE(s.world.log().contains("GameCtrl ShowAdsGift skill_item lv=99: no ad manager, nothing granted"));
+}
+
+struct FullScene {
+    testing_support::TestWorld world;
+    ScriptedAdapter& admob = engine::GameObject::create("ads0").addComponent<ScriptedAdapter>();
+    game_test::GameAdsHelper& ads = game_test::makeAds(world, admob);
+    GameCtrl& game = engine::GameObject::create("GameCtrl").addComponent<GameCtrl>();
+    int actions = 0;
+    bool ask(int index = 1) { return game.ShowAdsFull("ingame", 99, [this] { ++actions; }, index, true); }
+};
+
+TEST(GameCtrl, ShowAdsFullGoesByThePlacementRule) {
+    struct Case {
+        const char* name;
+        int ruleFlag;  // -1: no rule
+        int index;
+        bool asked;
+        int typeShowImg;
+    };
+    const Case cases[] = {
+        {"no rule: a default one with flag 1", -1, 1, true, 0},
+        {"no rule: a default one with flag 3", -1, 3, true, 2},
+        {"no rule and no default", -1, -1, false, 0},
+        {"a rule with flag 2", 2, 1, true, 1},
+        {"a rule with flag 0", 0, 1, false, 0},
+        {"a rule with a negative flag", -3, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullScene s;
+        if (c.ruleFlag != -1) s.ads.getCfAdsPlacement("full_ingame", 2)->flagShow = c.ruleFlag;
+        EXPECT_EQ(s.ask(c.index), c.asked);
+        ASSERT_EQ(s.ads.fulls.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            const auto& f = s.ads.fulls[0];
+            EXPECT_EQ(f.placement, "ingame");
+            EXPECT_EQ(f.level, 99);
+            EXPECT_EQ(f.typeShowImg, c.typeShowImg);
+            EXPECT_EQ(f.typeShowOnPlaying, 0);
+            EXPECT_FALSE(f.isShowLoad);
+            EXPECT_TRUE(f.isHideBtClose);
+            EXPECT_TRUE(f.ischecknumover);
+            EXPECT_TRUE(f.isCheckDeltaTime);
+            EXPECT_TRUE(f.isAllowShow2);
+        }
+        if (c.ruleFlag == -1 && c.index >= 0) EXPECT_EQ(s.ads.getCfAdsPlacement("full_ingame", -1)->flagShow, c.index);
+        EXPECT_EQ(s.actions, 0);
+    }
+    FullScene refused;
+    refused.ads.fullAnswer = false;
+    EXPECT_FALSE(refused.ask()) << "the manager's answer";
+}
+
+TEST(GameCtrl, ShowAdsFullActsOnceOnTheRequestsFirstEndState) {
+    struct Case {
+        const char* name;
+        std::vector<AD_State> states;
+        int actions;
+    };
+    const Case cases[] = {
+        {"shown and closed", {AD_State::AD_SHOW, AD_State::AD_CLOSE}, 1},
+        {"fails to show", {AD_State::AD_SHOW_FAIL}, 1},
+        {"the watchdog, then the close", {AD_State::AD_SHOW, AD_State::AD_SHOW_MISS_CB, AD_State::AD_CLOSE}, 1},
+        {"a second ad fails", {AD_State::AD_CLOSE, AD_State::AD_SHOW_FAIL2}, 1},
+        {"a second ad closes", {AD_State::AD_SHOW2, AD_State::AD_CLOSE2}, 1},
+        {"no end yet", {AD_State::AD_LOAD_OK, AD_State::AD_SHOW, AD_State::AD_SHOW2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullScene s;
+        ASSERT_TRUE(s.ask());
+        for (AD_State state : c.states) s.ads.answer(state);
+        EXPECT_EQ(s.actions, c.actions);
+        EXPECT_EQ(game_test::eventCount("show_ads_full"), c.actions);
+        EXPECT_EQ(game_test::eventCount("show_ads_full_ingame"), c.actions);
+        // A new request acts again.
+        ASSERT_TRUE(s.ask());
+        s.ads.answer(AD_State::AD_CLOSE);
+        EXPECT_EQ(s.actions, c.actions + 1);
+    }
+}
+
+TEST(GameCtrl, BannersAndInterstitialsWithoutAManager) {
+    FullScene s;
+    s.game.showBanner("home", 0);
+    s.game.showBanner("ingame", 1);
+    EXPECT_EQ(s.ads.banners, (Strings{"home pos=1 orien=0 collapse=0 w=-2 h=-2 dx=0.000000 flag=1 lv=-1",
+                                      "ingame pos=1 orien=0 collapse=1 w=-2 h=-2 dx=0.000000 flag=1 lv=-1"}));
+    engine::destroy(s.ads.gameObject());
+    s.world.step();
+    EXPECT_FALSE(s.ask());
+    s.game.showBanner("home", 0);
+    EXPECT_EQ(s.actions, 0);
+    EXPECT_TRUE(s.world.log().contains("GameCtrl ShowAdsFull ingame: no ad manager, nothing shown"));
 }
 
 }  // namespace

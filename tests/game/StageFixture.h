@@ -1,6 +1,7 @@
 #pragma once
-// A stage for the game's tests: the in-game stage built as the product builds it (StageScene) on a test
-// world, its loop clock started, and every rendered output sample kept.
+// A stage for the game's tests: the game built as the product builds it (StageScene) on a test world,
+// started as the splash end starts it and switched to the in-game screen, and every rendered output
+// sample kept.
 //
 // Marker clips make the mix readable: a clip starts with one sample of 1.0 on its channel and holds a
 // small level of its own after it, so a restart shows as the marker, and each slot can be told apart
@@ -23,6 +24,7 @@
 #include "game/TimeLine.h"
 #include "game/UICtrl.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SettingsStore.h"
 #include "platform/engine/audio/AudioRenderer.h"
 #include "platform/engine/ui/Input.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -76,8 +78,10 @@ class StageWorld {
 public:
     explicit StageWorld(int slotCount = 4, int fps = 60) : dt(1.0 / fps) {
         engine::Random::seed(1234);
+        // No countdown popup muting the stage in the middle of a long test.
+        engine::PlayerPrefs::setInt(InGameScreen::kIntervalKey, 1000000);
         stage = StageScene::build(stageOptions(slotCount));
-        stage.quilbetCtrl->Initialize();
+        StageScene::startInGame(stage);
         // Made before the first frame: output sample 0 is the first sample of frame 1.
         engine::AudioRenderer::get().setSink([this](const float* s, size_t frames) { mix.insert(mix.end(), s, s + frames * 2); });
     }
@@ -90,7 +94,7 @@ public:
     void open(std::vector<SoundQuilbetPtr> sounds, Theme theme = Theme::NORMAL) {
         phase.theme = theme;
         phase.soundQuilbets = std::move(sounds);
-        StageScene::openPhase(stage, phase);
+        screen().SetInfo(phase);
         step();
     }
     SkillItem& skill(size_t i) { return *StageScene::skillItems(stage).at(i); }

@@ -1,0 +1,34 @@
+#pragma once
+// The home screen: one button per phase (made from a template under `content`) and a settings button.
+// Showing it asks for the home banner and plays the music "noel".
+#include <memory>
+#include <vector>
+
+#include "game/QuilbetSO.h"
+#include "game/ScreenUI.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransform.h"
+
+class QuilbetBtn;
+
+class HomeScreen : public ScreenUI {
+public:
+    std::shared_ptr<const engine::Prefab> quilbetBtnPrf;  // template of a phase button
+    engine::Weak<engine::RectTransform> content;           // parent of the phase buttons
+    engine::Weak<engine::Button> btnSetting;
+    std::vector<QuilbetSOPtr> quilbetSOs;                  // taken from GameCtrl::dataCtrl
+    std::vector<engine::Weak<QuilbetBtn>> quilbetBtns;     // the buttons made
+
+    // Stores the shell, takes the phases, makes their buttons and binds the settings button (once).
+    void Initialize(UICtrl* ui) override;
+    // One button per phase, in order, from the template under `content` (earlier ones destroyed).
+    void SpawnQuilbetBtn();
+    void Active() override;
+    // The click, then the settings popup.
+    void OnBtnSetting();
+
+private:
+    bool bound_ = false;
+};
