@@ -1,0 +1,161 @@
+#include "app/SessionDemo.h"
+
+#include <string>
+
+#include "game/HomeScreen.h"
+#include "game/InGameScreen.h"
+#include "game/QuilbetBtn.h"
+#include "game/QuilbetItem.h"
+#include "game/SettingPopup.h"
+#include "game/ShowAdsPopup.h"
+#include "game/SkillItem.h"
+#include "game/UICtrl.h"
+#include "platform/engine/GameObject.h"
+#include "sdk/core/SDKManager.h"
+#include "sdk/core/SplashLoadingCtr.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector2;
+using Where = std::function<std::optional<Vector2>()>;
+
+template <typename T>
+T* screen() {
+    UICtrl* ui = UICtrl::Instance();
+    return ui ? ui->GetScreen<T>() : nullptr;
+}
+
+template <typename T>
+T* popup() {
+    UICtrl* ui = UICtrl::Instance();
+    return ui ? ui->GetPopup<T>() : nullptr;
+}
+
+bool up(const engine::Component* view) { return view && view->gameObject().activeInHierarchy(); }
+
+template <typename T>
+bool screenUp() {
+    return up(screen<T>());
+}
+
+// The in-game screen with no popup over it.
+bool playing() {
+    return screenUp<InGameScreen>() && !up(popup<SettingPopup>()) && !up(popup<ShowAdsPopup>());
+}
+
+std::optional<Vector2> centreOfButton(const engine::Weak<engine::Button>& button) {
+    return button ? centreOf(&button->gameObject()) : std::nullopt;
+}
+
+// The home screen's button of the phase with this id.
+Where phaseButton(int id) {
+    return [id]() -> std::optional<Vector2> {
+        const HomeScreen* home = screen<HomeScreen>();
+        if (!home) return std::nullopt;
+        for (const auto& weak : home->quilbetBtns)
+            if (const QuilbetBtn* b = weak.get(); b && b->quilbetSO && b->quilbetSO->id == id)
+                return centreOf(&b->gameObject());
+        return std::nullopt;
+    };
+}
+
+std::vector<SkillItem*> skillItems() {
+    std::vector<SkillItem*> out;
+    if (const InGameScreen* game = screen<InGameScreen>(); game && game->skillItems)
+        for (const auto& weak : *game->skillItems)
+            if (SkillItem* item = weak.get()) out.push_back(item);
+    return out;
+}
+
+// The first sound of the skill list that can be dragged now (unlocked and not on the stage).
+Where freeSound() {
+    return []() -> std::optional<Vector2> {
+        for (SkillItem* item : skillItems())
+            if (item->active && item->IsUnlocked() && item->iconSkill) return centreOf(&item->iconSkill->gameObject());
+        return std::nullopt;
+    };
+}
+
+// The first locked sound's lock, or (`icon`) its icon.
+Where lockedSound(bool icon) {
+    return [icon]() -> std::optional<Vector2> {
+        for (SkillItem* item : skillItems()) {
+            if (item->IsUnlocked()) continue;
+            if (icon) return item->iconSkill ? centreOf(&item->iconSkill->gameObject()) : std::nullopt;
+            return item->lockBtn ? centreOf(&item->lockBtn->gameObject()) : std::nullopt;
+        }
+        return std::nullopt;
+    };
+}
+
+// The stage slot with this index (from 1).
+Where slot(size_t index) {
+    return [index]() -> std::optional<Vector2> {
+        const InGameScreen* game = screen<InGameScreen>();
+        if (!game || index < 1 || index > game->quilbetItems.size()) return std::nullopt;
+        const QuilbetItem* item = game->quilbetItems[index - 1].get();
+        return item ? centreOf(&item->gameObject()) : std::nullopt;
+    };
+}
+
+template <typename View>
+Where buttonOf(engine::Weak<engine::Button> View::*button, View* (*find)()) {
+    return [button, find]() -> std::optional<Vector2> {
+        View* view = find();
+        return view ? centreOfButton(view->*button) : std::nullopt;
+    };
+}
+
+DemoStep tap(std::string what, std::function<bool()> ready, double pause, Where where) {
+    return {std::move(what), DemoStep::Kind::Tap, std::move(ready), pause, std::move(where), {}};
+}
+
+DemoStep drag(std::string what, std::function<bool()> ready, double pause, Where from, Where to) {
+    return {std::move(what), DemoStep::Kind::Drag, std::move(ready), pause, std::move(from), std::move(to)};
+}
+
+}  // namespace
+
+std::vector<DemoStep> sessionScript() {
+    std::vector<DemoStep> s;
+    const auto home = &screenUp<HomeScreen>;
+    // The first phase, five sounds on the stage.
+    s.push_back(tap("open phase 1", home, 1.5, phaseButton(1)));
+    for (size_t i = 1; i <= 5; ++i)
+        s.push_back(drag("drag a sound to slot " + std::to_string(i), playing, i == 1 ? 1.0 : 0.7, freeSound(), slot(i)));
+    // A locked sound: its lock asks for a rewarded ad; dragging it does nothing while it stays locked.
+    s.push_back(tap("tap the lock of a locked sound", playing, 2.0, lockedSound(false)));
+    s.push_back(drag("drag the locked sound to slot 6", playing, 1.0, lockedSound(true), slot(6)));
+    // The settings popup: music off.
+    s.push_back(tap("open the settings", playing, 3.0, buttonOf(&InGameScreen::btnSetting, &screen<InGameScreen>)));
+    const auto settingsUp = [] { return up(popup<SettingPopup>()); };
+    s.push_back(tap("switch the music off", settingsUp, 1.0, buttonOf(&SettingPopup::btnMusic, &popup<SettingPopup>)));
+    s.push_back(tap("close the settings", settingsUp, 1.0, buttonOf(&SettingPopup::btnClose, &popup<SettingPopup>)));
+    // Back home (the stage is cleared), then the other phase.
+    s.push_back(tap("back to the home screen", playing, 4.0, buttonOf(&InGameScreen::btnback, &screen<InGameScreen>)));
+    s.push_back(tap("open phase 2", home, 1.5, phaseButton(2)));
+    for (size_t i = 1; i <= 4; ++i)
+        s.push_back(drag("drag a sound to slot " + std::to_string(i), playing, i == 1 ? 1.0 : 0.7, freeSound(), slot(i)));
+    return s;
+}
+
+std::vector<ScreenShots::View> sessionViews() {
+    std::vector<ScreenShots::View> views;
+    views.push_back({"splash", [] {
+                         auto* splash = engine::GameObject::findObjectOfType<mygame::sdk::SplashLoadingCtr>();
+                         return splash != nullptr;
+                     }});
+    views.push_back({"first-open-ad-wait", [] {
+                         auto* session = mygame::sdk::SDKManager::Instance();
+                         return session && session->PopupShowFirstAds && session->PopupShowFirstAds->activeInHierarchy();
+                     }});
+    views.push_back({"home", [] { return screenUp<HomeScreen>(); }});
+    views.push_back({"in-game", [] { return screenUp<InGameScreen>(); }});
+    views.push_back({"settings", [] { return up(popup<SettingPopup>()); }});
+    views.push_back({"ad-countdown", [] { return up(popup<ShowAdsPopup>()); }});
+    return views;
+}
+
+}  // namespace app
