@@ -22,12 +22,16 @@ constexpr const char* kUsage =
     "  --data-dir DIR     persistent data folder: settings and files the game keeps\n"
     "                     (default: $XDG_DATA_HOME/loopstage, else ~/.local/share/loopstage)\n"
     "  --log-level LEVEL  debug, warning or error: the least severe log line shown (default warning)\n"
-    // ---- Stage recording and demo (app/StageDemo.cpp) ----
-    "  --demo stage       a scripted finger drags sounds onto the stage, then mutes, solos and swaps\n"
-    "  --phase N          the phase the stage opens: 1 normal, 2 horror (default 1)\n"
+    // ---- Recording and demos (app/RunRecording.cpp) ----
+    "  --demo session     a scripted finger plays the game: a phase, sounds dragged onto the stage, a\n"
+    "                     locked sound, the settings (music off), back home and the other phase\n"
+    "  --demo stage       a scripted finger opens a phase and drags sounds onto its stage, then mutes,\n"
+    "                     solos, swaps and removes\n"
+    "  --phase N          the phase the stage demo opens: 1 normal, 2 horror (default 1)\n"
     "  --wav FILE         write the rendered mix of the run (16-bit stereo, 48 kHz)\n"
     "  --screenshot FILE  write a PNG of the screen at the end of the run\n"
-    // ---- end of the stage options ----
+    "  --screenshots DIR  write one PNG per screen or popup shown, numbered in order, into DIR\n"
+    // ---- end of the recording options ----
     "  --remote-config PATH\n"
     "                     the remote-configuration values the server answers with: a JSON object of\n"
     "                     key -> value, or a folder of <key>.json files (default: remote_config.json\n"
@@ -87,20 +91,28 @@ Options parseCommandLine(int argc, char** argv) {
             std::error_code ec;
             if (!std::filesystem::exists(text, ec)) badArgument(std::string(arg) + ": '" + text + "' does not exist");
             (arg == "--remote-config" ? o.remoteConfig : o.conversionData) = text;
-        // ---- Stage recording and demo (app/StageDemo.cpp) ----
+        // ---- Recording and demos (app/RunRecording.cpp) ----
         } else if (arg == "--demo") {
             const std::string text = value(arg);
-            if (text != "stage") badArgument("--demo: '" + text + "' is not a demo (there is: stage)");
-            o.stage.demo = text;
+            if (text != "session" && text != "stage")
+                badArgument("--demo: '" + text + "' is not a demo (there are: session, stage)");
+            o.run.demo = text;
         } else if (arg == "--phase") {
             const std::string text = value(arg);
             if (text != "1" && text != "2") badArgument("--phase: '" + text + "' is not a phase (1 or 2)");
-            o.stage.phase = text[0] - '0';
+            o.run.phase = text[0] - '0';
         } else if (arg == "--wav" || arg == "--screenshot") {
             const std::string text = value(arg);
             if (text.empty()) badArgument(std::string(arg) + ": the file name is empty");
-            (arg == "--wav" ? o.stage.wav : o.stage.screenshot) = text;
-        // ---- end of the stage options ----
+            (arg == "--wav" ? o.run.wav : o.run.screenshot) = text;
+        } else if (arg == "--screenshots") {
+            const std::string text = value(arg);
+            if (text.empty()) badArgument("--screenshots: the folder name is empty");
+            std::error_code ec;
+            if (std::filesystem::exists(text, ec) && !std::filesystem::is_directory(text, ec))
+                badArgument("--screenshots: '" + text + "' is not a folder");
+            o.run.screenshots = text;
+        // ---- end of the recording options ----
         } else {
             badArgument("unknown argument '" + std::string(arg) + "'");
         }

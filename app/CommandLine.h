@@ -2,7 +2,7 @@
 // The host's command line: its options, their parsing and the help text.
 #include <filesystem>
 
-#include "app/StageDemo.h"
+#include "app/RunRecording.h"
 #include "platform/engine/Log.h"
 
 namespace app {
@@ -14,7 +14,7 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path remoteConfig;    // empty: the default file, which may be absent
     std::filesystem::path conversionData;  // likewise
-    StageRunOptions stage;                 // --demo, --phase, --wav, --screenshot (app/StageDemo.h)
+    RunOptions run;  // --demo, --phase, --wav, --screenshot, --screenshots (app/RunRecording.h)
 };
 
 // Reads the arguments. --help prints the help and exits with status 0; a bad argument prints a message

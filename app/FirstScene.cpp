@@ -134,6 +134,7 @@ void addServiceFronts() {
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
+    registerGameResources(engine.resources());
     // The first scene holds the long-lived objects of the game and the SDK as they are built.
     engine.registerScene(0, "Main", [] {
         addDeviceFacade();

@@ -8,7 +8,7 @@
 #include "app/FirstScene.h"
 #include "app/Locale.h"
 #include "app/Services.h"
-#include "app/StageDemo.h"
+#include "app/RunRecording.h"
 #include "app/content/GameContent.h"
 #include "platform/android/JavaRuntime.h"
 #include "platform/android/host/HostRuntime.h"
@@ -54,23 +54,22 @@ int main(int argc, char** argv) {
         auto javaInstallation = android::JavaRuntime::install(javaHost);
         auto vendors = app::installVendorServices(options);
         app::writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");
-        app::setOpeningPhase(options.stage.phase);  // stage: the phase the first scene opens
         app::registerScenes(*eng);
         if (!eng->loadScene(0)) return 1;
-        // ---- Stage recording and demo (app/StageDemo.cpp) ----
-        app::StageSession stageSession(options.stage);
-        if (!stageSession.begin(*eng)) return 1;
-        // ---- end of the stage recording ----
+        // ---- Recording and demos (app/RunRecording.cpp) ----
+        app::RunRecording recording(options.run);
+        if (!recording.begin(*eng)) return 1;
+        // ---- end of the recording ----
 
         const auto stats = engine::HostLoop::run(*eng, options.seconds, options.fast, &fastClock);
-        const bool recorded = stageSession.end();
+        const bool recorded = recording.end();
         javaHost->waitIdle();  // the plugin's thread may still be sending native messages to the engine
         eng.reset();
         vendors.reset();
         javaInstallation.uninstall();
         std::printf("loopstage: frames=%lld simulated=%.3fs wall=%.3fs data=%s%s\n", static_cast<long long>(stats.frames),
                     stats.simulatedSeconds, stats.wallSeconds, options.dataDir.string().c_str(),
-                    stageSession.summary().c_str());
+                    recording.summary().c_str());
         return recorded ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "loopstage: %s\n", e.what());

@@ -11,6 +11,7 @@
 #include "game/GameCtrl.h"
 #include "game/QuilbetCtrl.h"
 #include "game/QuilbetItem.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/BitmapFont.h"
 
@@ -516,13 +517,14 @@ StageScene::Options GameContent::stageOptions(int slotCount) const {
 }
 
 namespace {
-int openingPhaseId = 1;
 std::optional<StageScene::Stage> lastStage;
 engine::Weak<GameCtrl> lastRoot;  // the stage's objects live as long as its root does
 }  // namespace
 
-int openingPhase() { return openingPhaseId; }
-void setOpeningPhase(int phaseId) { openingPhaseId = phaseId; }
+void registerGameResources(engine::ResourceRegistry& resources) {
+    resources.registerText("cfadsplacement",
+                           R"({"bn_home,bn_ingame": {"flag": 1}, "full_ingame": {"flag": 1}, "gift_skill_item": {"flag": 1}})");
+}
 
 const StageScene::Stage* sceneStage() {
     return lastStage && lastRoot.alive() ? &*lastStage : nullptr;

@@ -13,6 +13,10 @@
 #include "game/QuilbetSO.h"
 #include "game/StageScene.h"
 
+namespace engine {
+class ResourceRegistry;
+}
+
 namespace app {
 
 // The kind of part a sound plays in a mix.
@@ -37,13 +41,14 @@ struct GameContent {
     StageScene::Options stageOptions(int slotCount = 8) const;
 };
 
+// The game's built-in resources: the text "cfadsplacement", the ad manager's per-placement rules when no
+// remote rules are stored: every placement the game asks for is shown by default.
+void registerGameResources(engine::ResourceRegistry& resources);
+
 // Scene content of the first scene: the whole game (StageScene::build) with the content's phases and
 // `slotCount` slots, hidden until the game root starts it at the splash end.
 StageScene::Stage addGameContent(int slotCount = 8);
 
-// The phase the stage demo opens from the home screen (1 unless the host sets another).
-int openingPhase();
-void setOpeningPhase(int phaseId);
 // The game the last addGameContent made, while its scene lives; null before.
 const StageScene::Stage* sceneStage();
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -147,6 +148,12 @@ TEST_F(HostTest, WhatCannotBeKeptOrReadIsNamedAtStart) {
         {"the WAV file is a pipe", {"--data-dir", goodData.string(), "--wav", fifo.string()}, 1, "not a regular file"},
         {"the conversion data is a device", {"--data-dir", goodData.string(), "--conversion-data", "/dev/zero"}, 0,
          "'/dev/zero': it is not a regular file"},
+        {"the screenshot folder is a file", {"--data-dir", goodData.string(), "--screenshots", plainFile.string()}, 2,
+         "--screenshots: '" + plainFile.string() + "' is not a folder"},
+        {"the screenshot folder is under a file",
+         {"--data-dir", goodData.string(), "--screenshots", (plainFile / "shots").string()}, 1,
+         "cannot make the folder '" + (plainFile / "shots").string() + "'"},
+        {"no such demo", {"--data-dir", goodData.string(), "--demo", "home"}, 2, "--demo: 'home' is not a demo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +207,7 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
         // At 4 s of 8 the bar is 60 % full: its fill left of x = 120 + 0.6 * 840, its track right of it.
         {"half-way through the splash", "4", -1, {{300, 1160, 250, 200, 60}, {900, 1160, 60, 56, 90}}},
         {"just before its end", "7.9", -1, {{900, 1160, 250, 200, 60}}},
-        {"after its end: three drags in its first 2 s", "10", 3, {}},
+        {"after its end: the phase tapped, then three drags in the stage's first 2 s", "10", 4, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,9 +222,9 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
                   splashEnds);
         EXPECT_EQ(occurrences(run.err, "mysdk: doShowFirst not show newlogic=24\n"), splashEnds);
         if (c.gesturesPlayed < 0) {
-            EXPECT_NE(run.out.find(" demo=stage gestures=0/0 "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(" demo=stage gestures=0/17 "), std::string::npos) << run.out;
         } else {
-            EXPECT_NE(run.out.find(" demo=stage gestures=" + std::to_string(c.gesturesPlayed) + "/16 "),
+            EXPECT_NE(run.out.find(" demo=stage gestures=" + std::to_string(c.gesturesPlayed) + "/17 "),
                       std::string::npos)
                 << run.out;
         }
@@ -231,6 +238,49 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
                 << "at " << p.x << "," << p.y;
         }
     }
+}
+
+// The session demo plays the whole game in simulated time: splash, home, a phase and its stage, a locked
+// sound (its rewarded request refused: no ad network), the settings with the music switched off, home
+// again and the other phase. Every screen and popup shown is written once, in order; the mix and the
+// analytics cover the run.
+TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopup) {
+    const fs::path data = folder_ / "data";
+    const fs::path shots = folder_ / "shots";
+    const fs::path wav = folder_ / "session.wav";
+    const HostRun run = runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
+                                 "--seconds", "40", "--wav", wav.string(), "--screenshots", shots.string()});
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_NE(run.out.find(" demo=session gestures=17/17 placed=4 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (6)"), std::string::npos) << run.out;
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"01-splash.png", "02-home.png", "03-in-game.png", "04-settings.png",
+                                               "05-home.png", "06-in-game.png"}));
+    for (const auto& name : names) {
+        const auto image = engine::Png::read(shots / name);
+        ASSERT_TRUE(image.ok()) << name << ": " << image.error();
+        EXPECT_EQ(image->width, 1080);
+        EXPECT_EQ(image->height, 1920);
+    }
+
+    // The locked sound asked the ad manager for its rewarded ad, which had no network to show one.
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift no ads network\n"), 1u);
+    // Both phases opened, each from the home screen, with their banners asked for.
+    std::ifstream analyticsFile(data / "analytics.jsonl");
+    const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_phase_1")"), 1u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_phase_2")"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_home showBanner "), 2u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_ingame showBanner "), 2u);
+
+    const auto mix = engine::WavFile::read(wav);
+    ASSERT_TRUE(mix.ok()) << mix.error();
+    EXPECT_NEAR((*mix)->length(), 40.0, 0.05);
 }
 
 }  // namespace

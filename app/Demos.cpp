@@ -1,7 +1,9 @@
-#include "app/SessionDemo.h"
+#include "app/Demos.h"
 
+#include <memory>
 #include <string>
 
+#include "game/BtnFeature.h"
 #include "game/HomeScreen.h"
 #include "game/InGameScreen.h"
 #include "game/QuilbetBtn.h"
@@ -11,6 +13,7 @@
 #include "game/SkillItem.h"
 #include "game/UICtrl.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SplashLoadingCtr.h"
 
@@ -49,15 +52,20 @@ std::optional<Vector2> centreOfButton(const engine::Weak<engine::Button>& button
     return button ? centreOf(&button->gameObject()) : std::nullopt;
 }
 
-// The home screen's button of the phase with this id.
-Where phaseButton(int id) {
-    return [id]() -> std::optional<Vector2> {
+// The home screen's button of the phase with this id; with `orFirst`, the first button when no phase
+// has it.
+Where phaseButton(int id, bool orFirst = false) {
+    return [id, orFirst]() -> std::optional<Vector2> {
         const HomeScreen* home = screen<HomeScreen>();
         if (!home) return std::nullopt;
-        for (const auto& weak : home->quilbetBtns)
-            if (const QuilbetBtn* b = weak.get(); b && b->quilbetSO && b->quilbetSO->id == id)
-                return centreOf(&b->gameObject());
-        return std::nullopt;
+        const QuilbetBtn* first = nullptr;
+        for (const auto& weak : home->quilbetBtns) {
+            const QuilbetBtn* b = weak.get();
+            if (!b || !b->quilbetSO) continue;
+            if (!first) first = b;
+            if (b->quilbetSO->id == id) return centreOf(&b->gameObject());
+        }
+        return orFirst && first ? centreOf(&first->gameObject()) : std::nullopt;
     };
 }
 
@@ -90,13 +98,37 @@ Where lockedSound(bool icon) {
     };
 }
 
+// The skill item at this position of the skill list (from 0): its icon, or (`lock`) its lock.
+Where skill(size_t position, bool lock = false) {
+    return [position, lock]() -> std::optional<Vector2> {
+        const std::vector<SkillItem*> items = skillItems();
+        if (position >= items.size()) return std::nullopt;
+        const SkillItem* item = items[position];
+        if (lock) return item->lockBtn ? centreOf(&item->lockBtn->gameObject()) : std::nullopt;
+        return item->iconSkill ? centreOf(&item->iconSkill->gameObject()) : std::nullopt;
+    };
+}
+
+QuilbetItem* slotAt(size_t index) {
+    const InGameScreen* game = screen<InGameScreen>();
+    if (!game || index < 1 || index > game->quilbetItems.size()) return nullptr;
+    return game->quilbetItems[index - 1].get();
+}
+
 // The stage slot with this index (from 1).
 Where slot(size_t index) {
     return [index]() -> std::optional<Vector2> {
-        const InGameScreen* game = screen<InGameScreen>();
-        if (!game || index < 1 || index > game->quilbetItems.size()) return std::nullopt;
-        const QuilbetItem* item = game->quilbetItems[index - 1].get();
+        const QuilbetItem* item = slotAt(index);
         return item ? centreOf(&item->gameObject()) : std::nullopt;
+    };
+}
+
+// A feature button of the slot with this index (from 1).
+Where feature(size_t index, engine::Weak<BtnFeature> QuilbetItem::*button) {
+    return [index, button]() -> std::optional<Vector2> {
+        const QuilbetItem* item = slotAt(index);
+        const BtnFeature* b = item ? (item->*button).get() : nullptr;
+        return b ? centreOf(&b->gameObject()) : std::nullopt;
     };
 }
 
@@ -141,7 +173,39 @@ std::vector<DemoStep> sessionScript() {
     return s;
 }
 
-std::vector<ScreenShots::View> sessionViews() {
+std::vector<DemoStep> stageScript(int phase) {
+    std::vector<DemoStep> s;
+    s.push_back(tap("open phase " + std::to_string(phase), &screenUp<HomeScreen>, 0.0, phaseButton(phase, true)));
+    // The rest is timed from the first frame that finds the in-game screen up.
+    auto origin = std::make_shared<double>(-1.0);
+    auto at = [origin](double seconds) -> std::function<bool()> {
+        return [origin, seconds] {
+            if (!playing()) return false;
+            const double now = engine::Time::time();
+            if (*origin < 0.0) *origin = now;
+            return now + 1e-9 >= *origin + seconds;
+        };
+    };
+    auto place = [&](double seconds, size_t from, size_t to) {
+        s.push_back(drag("drag sound " + std::to_string(from + 1) + " of the list to slot " + std::to_string(to),
+                         at(seconds), 0.0, skill(from), slot(to)));
+    };
+    // Beats, bass, melody, voice and an effect, one slot each.
+    const size_t order[] = {0, 1, 2, 4, 6, 7, 12, 10};
+    for (size_t i = 0; i < std::size(order); ++i) place(0.3 + 0.7 * static_cast<double>(i), order[i], i + 1);
+    s.push_back(tap("tap the lock of sound 4 of the list", at(6.2), 0.0, skill(3, true)));
+    place(6.6, 3, 2);  // locked: the item does not move
+    s.push_back(tap("mute slot 8", at(8.0), 0.0, feature(8, &QuilbetItem::btnMute)));
+    s.push_back(tap("solo slot 5", at(12.0), 0.0, feature(5, &QuilbetItem::btnPlayOnlyOne)));
+    s.push_back(tap("solo slot 5 off", at(16.0), 0.0, feature(5, &QuilbetItem::btnPlayOnlyOne)));
+    place(18.0, 8, 3);  // the third sound is replaced, its item comes back
+    // Solo off brought every slot back to 0 dB, slot 8 too.
+    s.push_back(tap("mute slot 8 again", at(20.0), 0.0, feature(8, &QuilbetItem::btnMute)));
+    s.push_back(tap("remove the sound of slot 6", at(24.0), 0.0, feature(6, &QuilbetItem::btnOffEff)));
+    return s;
+}
+
+std::vector<ScreenShots::View> gameViews() {
     std::vector<ScreenShots::View> views;
     views.push_back({"splash", [] {
                          auto* splash = engine::GameObject::findObjectOfType<mygame::sdk::SplashLoadingCtr>();
