@@ -12,6 +12,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxPartialHz = 15000.0;
 
+// The fractional part of `x` in [0, 1): std::floor is a library call on a baseline x86-64 build, and
+// the synthesiser asks for it on every sample. Phases stay far below 2^53.
+inline double fraction(double x) {
+    double whole = static_cast<double>(static_cast<int64_t>(x));
+    if (whole > x) whole -= 1.0;
+    const double f = x - whole;
+    return f < 1.0 ? f : 0.0;  // a tiny negative x rounds up to 1
+}
+
 // One cycle of a sine in a table, read with linear interpolation: exact enough for content and much
 // cheaper than std::sin in the inner loops.
 class SineTable {
@@ -22,8 +31,7 @@ public:
     }
     // `cycles`: the phase in turns (any value).
     float operator()(double cycles) const {
-        double frac = cycles - std::floor(cycles);
-        const double pos = frac * kSize;
+        const double pos = fraction(cycles) * kSize;
         const int i = static_cast<int>(pos);
         const float f = static_cast<float>(pos - i);
         return table_[i] + (table_[i + 1] - table_[i]) * f;
@@ -37,6 +45,126 @@ const SineTable& sine() {
     static const SineTable table;
     return table;
 }
+
+// exp(-t / tau) at t = offset + n / kRate for n = 0, 1, 2, ...: one multiply per sample instead of an exp.
+// In double the product drifts by about one part in 10^11 over a minute of samples.
+class Decay {
+public:
+    Decay() = default;
+    explicit Decay(double tau, double offset = 0.0)
+        : value_(std::exp(-offset / tau)), factor_(std::exp(-1.0 / (tau * kRate))) {}
+    double next() {
+        const double v = value_;
+        value_ *= factor_;
+        return v;
+    }
+
+private:
+    double value_ = 0.0, factor_ = 0.0;
+};
+
+// sin and cos of 2 pi `cycles` from a table of the nearest of 4096 points and a short series for the
+// remainder (under 2 pi / 8192 rad): within a few units in the last place of std::sin, at a fraction
+// of the cost.
+class SinCos {
+public:
+    static constexpr int kSize = 4096;
+    SinCos() {
+        for (int i = 0; i <= kSize; ++i) {
+            sin_[i] = std::sin(2.0 * kPi * i / kSize);
+            cos_[i] = std::cos(2.0 * kPi * i / kSize);
+        }
+    }
+    void operator()(double cycles, double& s, double& c) const {
+        const double pos = fraction(cycles) * kSize;
+        const auto i = static_cast<int>(pos + 0.5);  // 0 .. kSize
+        const double b = (pos - i) * (2.0 * kPi / kSize);
+        const double b2 = b * b;
+        const double sb = b * (1.0 - b2 * (1.0 / 6.0 - b2 * (1.0 / 120.0)));
+        const double cb = 1.0 - b2 * (0.5 - b2 * (1.0 / 24.0 - b2 * (1.0 / 720.0)));
+        s = sin_[i] * cb + cos_[i] * sb;
+        c = cos_[i] * cb - sin_[i] * sb;
+    }
+
+private:
+    std::array<double, kSize + 1> sin_{}, cos_{};
+};
+
+const SinCos& sinCos() {
+    static const SinCos table;
+    return table;
+}
+
+// A wave's harmonics as the harmonic sum needs them: the amplitudes of harmonics 1, 1 + stride,
+// 1 + 2 stride, ... (stride 2 when every even harmonic is silent, as in square and triangle waves), the
+// silent ones at the top left out.
+struct Harmonics {
+    std::vector<double> amp;
+    int stride = 1;
+};
+
+Harmonics harmonicsOf(const std::vector<double>& amp) {
+    size_t count = amp.size();
+    while (count > 1 && amp[count - 1] == 0.0) --count;
+    bool oddOnly = count > 1;
+    for (size_t k = 2; k <= count; k += 2) oddOnly = oddOnly && amp[k - 1] == 0.0;
+    Harmonics h;
+    h.stride = oddOnly ? 2 : 1;
+    for (size_t k = 1; k <= count; k += static_cast<size_t>(h.stride)) h.amp.push_back(amp[k - 1]);
+    return h;
+}
+
+// For each of `n` (at most kLanes) phases, the sum over k of amp[k - 1] * sin(2 pi k phase), from the
+// fundamental's sin and cos by the recurrence sin((k + s) x) = 2 cos(s x) sin(k x) - sin((k - s) x): no
+// table read per harmonic. The samples of a block run side by side, so that the recurrences, each a
+// chain of dependent steps, overlap.
+constexpr size_t kLanes = 16;
+
+void harmonicSums(const double* phase, size_t n, const Harmonics& h, double* out) {
+    double previous[kLanes] = {}, current[kLanes] = {}, twoC[kLanes] = {}, sum[kLanes] = {};
+    for (size_t j = 0; j < n; ++j) {
+        double s1 = 0.0, c = 0.0;
+        sinCos()(phase[j], s1, c);
+        current[j] = s1;
+        if (h.stride == 2) {
+            twoC[j] = 2.0 * (2.0 * c * c - 1.0);  // 2 cos(2x)
+            previous[j] = -s1;                    // sin(-x)
+        } else {
+            twoC[j] = 2.0 * c;
+        }
+    }
+    for (const double a : h.amp) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            sum[j] += a * current[j];
+            const double next = twoC[j] * current[j] - previous[j];
+            previous[j] = current[j];
+            current[j] = next;
+        }
+    }
+    for (size_t j = 0; j < n; ++j) out[j] = sum[j];
+}
+
+// exp(-t / tau) * sin(2 pi hz t) at t = n / kRate for n = 0, 1, 2, ...: a complex number turned and
+// shrunk by one fixed factor per sample.
+class DampedRotation {
+public:
+    DampedRotation(double hz, double tau) {
+        const double shrink = std::exp(-1.0 / (tau * kRate));
+        const double w = 2.0 * kPi * hz / kRate;
+        stepRe_ = shrink * std::cos(w);
+        stepIm_ = shrink * std::sin(w);
+    }
+    double next() {
+        const double v = im_;
+        const double re = re_ * stepRe_ - im_ * stepIm_;
+        im_ = re_ * stepIm_ + im_ * stepRe_;
+        re_ = re;
+        return v;
+    }
+private:
+    double stepRe_ = 0.0, stepIm_ = 0.0;
+    double re_ = 1.0, im_ = 0.0;
+};
 
 size_t framesFor(double seconds) { return static_cast<size_t>(std::max(0.0, seconds) * kRate + 0.5); }
 
@@ -115,28 +243,29 @@ float Noise::next() {
 
 Mono kick(double startHz, double endHz, double decay, double length) {
     Mono out(framesFor(length));
+    Decay drop(0.035), level(decay);
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double hz = endHz + (startHz - endHz) * std::exp(-t / 0.035);
+        const double hz = endHz + (startHz - endHz) * drop.next();
         phase += hz / kRate;
         const double click = t < 0.004 ? (1.0 - t / 0.004) * 0.3 : 0.0;
-        out[i] = static_cast<float>((sine()(phase) + click) * std::exp(-t / decay));
+        out[i] = static_cast<float>((sine()(phase) + click) * level.next());
     }
     return out;
 }
 
 Mono snare(Noise& noise, double toneHz, double decay) {
     Mono out(framesFor(decay * 5));
+    Decay rattle(decay), body(0.05);
     float previous = 0.0f;
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
         const float n = noise.next();
         const float bright = n - previous * 0.6f;
         previous = n;
         phase += toneHz / kRate;
-        out[i] = static_cast<float>(0.7 * bright * std::exp(-t / decay) + 0.5 * sine()(phase) * std::exp(-t / 0.05));
+        out[i] = static_cast<float>(0.7 * bright * rattle.next() + 0.5 * sine()(phase) * body.next());
     }
     return out;
 }
@@ -145,12 +274,24 @@ Mono clap(Noise& noise) {
     Mono out(framesFor(0.3));
     BandPass filter;
     filter.tune(1400.0, 1.2);
+    // Three short bursts, then a longer tail from the third on; each starts on its first sample.
+    struct Burst {
+        double at, tau, gain;
+    };
+    constexpr Burst kBursts[] = {{0.0, 0.006, 1.0}, {0.011, 0.006, 1.0}, {0.022, 0.006, 1.0}, {0.022, 0.07, 0.6}};
+    std::array<Decay, 4> envs;
+    std::array<bool, 4> started{};
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         double env = 0.0;
-        for (double burst : {0.0, 0.011, 0.022})
-            if (t >= burst) env = std::max(env, std::exp(-(t - burst) / 0.006));
-        if (t >= 0.022) env = std::max(env, 0.6 * std::exp(-(t - 0.022) / 0.07));
+        for (size_t b = 0; b < envs.size(); ++b) {
+            if (t < kBursts[b].at) continue;
+            if (!started[b]) {
+                envs[b] = Decay(kBursts[b].tau, (t - kBursts[b].at));
+                started[b] = true;
+            }
+            env = std::max(env, kBursts[b].gain * envs[b].next());
+        }
         out[i] = static_cast<float>(filter.process(noise.next()) * env * 3.0);
     }
     return out;
@@ -158,14 +299,14 @@ Mono clap(Noise& noise) {
 
 Mono hat(Noise& noise, double decay) {
     Mono out(framesFor(decay * 6));
+    Decay level(decay);
     float x1 = 0.0f, x2 = 0.0f;
     for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
         const float n = noise.next();
         const float high = n - 2.0f * x1 + x2;  // a second difference: only the top of the spectrum stays
         x2 = x1;
         x1 = n;
-        out[i] = static_cast<float>(0.35 * high * std::exp(-t / decay));
+        out[i] = static_cast<float>(0.35 * high * level.next());
     }
     return out;
 }
@@ -176,15 +317,22 @@ Mono tone(double hz, double seconds, Wave wave, const Envelope& env, int harmoni
     const int count = std::max(1, std::min(harmonics, static_cast<int>(kMaxPartialHz / hz)));
     std::vector<double> amp(static_cast<size_t>(count));
     for (int k = 1; k <= count; ++k) amp[static_cast<size_t>(k - 1)] = partial(wave, k);
+    const Harmonics partials = harmonicsOf(amp);
     double phase = 0.0;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double vib = vibratoHz > 0.0 ? 1.0 + vibratoDepth * sine()(vibratoHz * t) : 1.0;
-        phase += hz * vib / kRate;
-        double s = 0.0;
-        for (int k = 1; k <= count; ++k)
-            if (const double a = amp[static_cast<size_t>(k - 1)]; a != 0.0) s += a * sine()(phase * k);
-        out[i] = static_cast<float>(s * envelopeAt(env, t, seconds));
+    double phases[kLanes], sums[kLanes];
+    for (size_t from = 0; from < out.size(); from += kLanes) {
+        const size_t n = std::min(kLanes, out.size() - from);
+        for (size_t j = 0; j < n; ++j) {
+            const double t = static_cast<double>(from + j) / kRate;
+            const double vib = vibratoHz > 0.0 ? 1.0 + vibratoDepth * sine()(vibratoHz * t) : 1.0;
+            phase += hz * vib / kRate;
+            phases[j] = phase;
+        }
+        harmonicSums(phases, n, partials, sums);
+        for (size_t j = 0; j < n; ++j) {
+            const double t = static_cast<double>(from + j) / kRate;
+            out[from + j] = static_cast<float>(sums[j] * envelopeAt(env, t, seconds));
+        }
     }
     return out;
 }
@@ -192,16 +340,19 @@ Mono tone(double hz, double seconds, Wave wave, const Envelope& env, int harmoni
 Mono struck(double hz, const std::vector<double>& ratios, const std::vector<double>& gains, double decay,
             double length) {
     Mono out(framesFor(length));
+    const size_t attackEnd = std::min(out.size(), static_cast<size_t>(0.002 * kRate) + 1);
     for (size_t p = 0; p < ratios.size(); ++p) {
         const double f = hz * ratios[p];
         if (f > kMaxPartialHz) continue;
         const double g = p < gains.size() ? gains[p] : 0.0;
         const double d = decay / (1.0 + 0.6 * static_cast<double>(p));
-        for (size_t i = 0; i < out.size(); ++i) {
+        // The partial's exp(-t/d) * sin(2 pi f t) as one damped rotation: a complex multiply per sample.
+        DampedRotation partial(f, d);
+        for (size_t i = 0; i < attackEnd; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            const double attack = std::min(1.0, t / 0.002);
-            out[i] += static_cast<float>(g * attack * std::exp(-t / d) * sine()(f * t));
+            out[i] += static_cast<float>(g * std::min(1.0, t / 0.002) * partial.next());
         }
+        for (size_t i = attackEnd; i < out.size(); ++i) out[i] += static_cast<float>(g * partial.next());
     }
     return out;
 }
@@ -220,15 +371,23 @@ Mono vowel(double hz, double seconds, Vowel v, const Envelope& env, double vibra
         }
         amp[static_cast<size_t>(k - 1)] = a / std::sqrt(static_cast<double>(k));
     }
+    const Harmonics harmonics = harmonicsOf(amp);
     double phase = 0.0;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        // The vibrato sets in after a moment, as a singer's does.
-        const double depth = vibratoDepth * std::min(1.0, t / 0.3);
-        phase += hz * (1.0 + depth * sine()(5.5 * t)) / kRate;
-        double s = 0.0;
-        for (int k = 1; k <= count; ++k) s += amp[static_cast<size_t>(k - 1)] * sine()(phase * k);
-        out[i] = static_cast<float>(s * envelopeAt(env, t, seconds));
+    double phases[kLanes], sums[kLanes];
+    for (size_t from = 0; from < out.size(); from += kLanes) {
+        const size_t n = std::min(kLanes, out.size() - from);
+        for (size_t j = 0; j < n; ++j) {
+            const double t = static_cast<double>(from + j) / kRate;
+            // The vibrato sets in after a moment, as a singer's does.
+            const double depth = vibratoDepth * std::min(1.0, t / 0.3);
+            phase += hz * (1.0 + depth * sine()(5.5 * t)) / kRate;
+            phases[j] = phase;
+        }
+        harmonicSums(phases, n, harmonics, sums);
+        for (size_t j = 0; j < n; ++j) {
+            const double t = static_cast<double>(from + j) / kRate;
+            out[from + j] = static_cast<float>(sums[j] * envelopeAt(env, t, seconds));
+        }
     }
     return out;
 }
@@ -236,21 +395,27 @@ Mono vowel(double hz, double seconds, Vowel v, const Envelope& env, double vibra
 Mono sweep(Noise& noise, double seconds, double fromHz, double toHz, double q, const Envelope& env) {
     Mono out(framesFor(seconds + env.release));
     BandPass filter;
+    const double level = std::sqrt(q);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         if (i % 32 == 0) filter.tune(fromHz * std::pow(toHz / fromHz, std::min(1.0, t / seconds)), q);
-        out[i] = static_cast<float>(filter.process(noise.next()) * envelopeAt(env, t, seconds) * std::sqrt(q));
+        out[i] = static_cast<float>(filter.process(noise.next()) * envelopeAt(env, t, seconds) * level);
     }
     return out;
 }
 
 Mono glide(double fromHz, double toHz, double seconds, double decay) {
     Mono out(framesFor(seconds));
+    // The pitch fromHz * (toHz / fromHz)^(t / seconds), one factor per sample.
+    const double factor = std::pow(toHz / fromHz, 1.0 / (seconds * kRate));
+    double hz = fromHz;
+    Decay level(decay);
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        phase += fromHz * std::pow(toHz / fromHz, t / seconds) / kRate;
-        out[i] = static_cast<float>(sine()(phase) * std::exp(-t / decay) * std::min(1.0, t / 0.002));
+        phase += hz / kRate;
+        hz *= factor;
+        out[i] = static_cast<float>(sine()(phase) * level.next() * std::min(1.0, t / 0.002));
     }
     return out;
 }
