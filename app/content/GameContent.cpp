@@ -1,10 +1,14 @@
 #include "app/content/GameContent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/content/SoundSynth.h"
@@ -181,14 +185,52 @@ void setMotion(SoundQuilbet& s, SoundCategory category) {
     }
 }
 
-SoundQuilbetPtr makeSound(const SoundRecipe& recipe, Theme theme) {
+// A sound's clip: its recipe rendered with a noise seeded by its id alone, so that clips can be made in
+// any order, on any thread.
+engine::AudioClipPtr renderClip(const SoundRecipe& recipe) {
     Buffer buffer(recipe.bars * kBar);
     Noise noise(static_cast<uint32_t>(recipe.id) * 2654435761u);
     recipe.render(buffer, noise);
     buffer.normalise(kClipPeak);
+    return buffer.toClip(recipe.skin);
+}
+
+// The clips of all `recipes`, in their order. Synthesis is most of the content's making and every clip
+// depends on its recipe alone, so the clips are shared out over a few threads; the result is the same
+// as one thread's. An exception of a render is thrown here, after every thread has ended.
+std::vector<engine::AudioClipPtr> renderClips(const std::vector<const SoundRecipe*>& recipes) {
+    std::vector<engine::AudioClipPtr> clips(recipes.size());
+    std::vector<std::exception_ptr> errors(recipes.size());
+    std::atomic<size_t> nextIndex{0};
+    auto work = [&] {
+        for (size_t i = nextIndex++; i < recipes.size(); i = nextIndex++) {
+            try {
+                clips[i] = renderClip(*recipes[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers && t + 1 < recipes.size(); ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones started and this one do the rest
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    return clips;
+}
+
+SoundQuilbetPtr makeSound(const SoundRecipe& recipe, Theme theme, engine::AudioClipPtr clip) {
     auto sound = std::make_shared<SoundQuilbet>();
     sound->id = recipe.id;
-    sound->sound = buffer.toClip(recipe.skin);
+    sound->sound = std::move(clip);
     sound->nameSkin = recipe.skin;
     sound->nameSkill = skillOf(recipe.category);
     sound->buyType = recipe.locked ? BuyType::ADS : BuyType::FREE;
@@ -457,7 +499,8 @@ engine::AudioClipPtr homeMusic() {
     return b.toClip("noel");
 }
 
-QuilbetSOPtr makePhase(int id, Theme theme, std::string name, const std::vector<SoundRecipe>& recipes, Color color) {
+QuilbetSOPtr makePhase(int id, Theme theme, std::string name, const std::vector<SoundRecipe>& recipes,
+                       const std::vector<engine::AudioClipPtr>& clips, Color color) {
     auto phase = std::make_shared<QuilbetSO>();
     phase->id = id;
     phase->theme = theme;
@@ -465,7 +508,7 @@ QuilbetSOPtr makePhase(int id, Theme theme, std::string name, const std::vector<
     phase->icon = engine::Sprite::solid("phase_icon_" + std::to_string(id), 160, 160, color);
     phase->Bg = engine::Sprite::solid("phase_bg_" + std::to_string(id), 320, 200, Color(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 1.0f));
     if (theme == Theme::HORROR) phase->sticker = engine::Sprite::solid("sticker_new", 64, 32, Color::rgba8(230, 40, 40));
-    for (const SoundRecipe& recipe : recipes) phase->soundQuilbets.push_back(makeSound(recipe, theme));
+    for (size_t i = 0; i < recipes.size(); ++i) phase->soundQuilbets.push_back(makeSound(recipes[i], theme, clips[i]));
     return phase;
 }
 
@@ -475,8 +518,14 @@ GameContent GameContent::make() {
     GameContent content;
     const auto normal = normalSounds();
     const auto horror = horrorSounds();
-    content.phases.push_back(makePhase(1, Theme::NORMAL, "SUNNY BEATS", normal, Color::rgba8(80, 170, 250)));
-    content.phases.push_back(makePhase(2, Theme::HORROR, "MIDNIGHT MANOR", horror, Color::rgba8(120, 40, 120)));
+    std::vector<const SoundRecipe*> all;
+    for (const auto* list : {&normal, &horror})
+        for (const SoundRecipe& recipe : *list) all.push_back(&recipe);
+    const std::vector<engine::AudioClipPtr> clips = renderClips(all);
+    const std::vector<engine::AudioClipPtr> normalClips(clips.begin(), clips.begin() + static_cast<long>(normal.size()));
+    const std::vector<engine::AudioClipPtr> horrorClips(clips.begin() + static_cast<long>(normal.size()), clips.end());
+    content.phases.push_back(makePhase(1, Theme::NORMAL, "SUNNY BEATS", normal, normalClips, Color::rgba8(80, 170, 250)));
+    content.phases.push_back(makePhase(2, Theme::HORROR, "MIDNIGHT MANOR", horror, horrorClips, Color::rgba8(120, 40, 120)));
     for (const auto* list : {&normal, &horror})
         for (const SoundRecipe& recipe : *list) content.categories.emplace_back(recipe.id, recipe.category);
     content.characters[themeIndex(Theme::NORMAL)] = character("Buddy", normal, Theme::NORMAL, Color::rgba8(200, 200, 210));
