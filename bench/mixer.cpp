@@ -12,7 +12,8 @@
 //     it added in at that clip's gain (the gain its slot plays at), restarting where the stage restarts.
 // Counter x_realtime: seconds of sound made per second of work. The summary prints each mixer's time
 // against its reference's (goal: at most 1.5 at 8 slots) and the 32-slot speed (goal: 400x real time).
-// Before the runs each stage's mix and its reference's are compared, sample by sample.
+// Before the runs each stage's mix and its reference's are compared, sample by sample. The runs are
+// randomly interleaved; run with --benchmark_repetitions=5 and read the medians.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -266,8 +267,15 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The programs share the machine's caches and memory with whatever else runs, and the mixes are bound
+    // by reading the clips: the benchmarks run interleaved by default, so that a mixer and its reference
+    // meet the same conditions (a flag given on the command line still wins).
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);  // the stage's debug lines are not measured
     const struct {
         const char* what;
