@@ -78,6 +78,7 @@ private:
     explicit AudioRenderer(Engine& engine);
     void onFrameEnd();
     void renderBlock(float* out, size_t frames);
+    // Marks the group and its ancestors as sounding in this block and sets where their input goes.
     void route(AudioMixerGroup* group, float* out);
     void mixSource(AudioSource& source, float* bus, float gainScale, int64_t blockStart, size_t frames);
     void activate(AudioSource& source);
@@ -96,7 +97,7 @@ private:
     // of its own, bus into bus. The same mix up to float rounding; the tests hold the folded mix to it.
     bool foldGroups_ = true;
     std::vector<AudioSource*> active_;
-    std::vector<AudioMixerGroup*> ramping_;  // the groups of the block being rendered that ramp
+    std::vector<AudioMixerGroup*> ramping_;  // the groups summed in a bus of their own in this block
     std::vector<float> scratch_;
 };
 
