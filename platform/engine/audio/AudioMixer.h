@@ -66,6 +66,13 @@ private:
     float rampStep_ = 0.0f;
     int rampLeft_ = 0;
     uint64_t epoch_ = 0;  // the last block the group took part in
+    // Where what is routed to the group goes in the current block, and at what gain: its own bus while
+    // it ramps, else (folded away) its parent's destination at its gain times the parent's.
+    float* sinkBus_ = nullptr;
+    float sinkGain_ = 1.0f;
+    // For a group that ramps: where its bus goes, and at what gain besides the ramp's.
+    float* outBus_ = nullptr;
+    float outGain_ = 1.0f;
     std::vector<float> bus_;
 };
 

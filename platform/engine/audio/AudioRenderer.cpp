@@ -107,7 +107,7 @@ AudioRenderer::AudioRenderer(Engine& engine) : engine_(&engine), epoch_(16) {
     origin_ = engine.inFrame() ? t.unscaledTime - t.unscaledDeltaTime : t.unscaledTime;
     scratch_.assign(kBlockFrames * kChannels, 0.0f);
     active_.reserve(32);
-    groups_.reserve(32);
+    ramping_.reserve(32);
     hookId_ = engine.addFrameHook(FramePhase::PostLateUpdate, [this] { onFrameEnd(); });
 }
 
@@ -179,27 +179,50 @@ void AudioRenderer::deactivate(AudioSource& source) {
     std::erase(active_, &source);
 }
 
-float* AudioRenderer::busFor(AudioMixerGroup* group) {
-    for (AudioMixerGroup* g = group; g && g->epoch_ != epoch_; g = g->parent_.get()) {
-        const bool wasIdle = g->epoch_ + 1 != epoch_;
-        g->epoch_ = epoch_;
+void AudioRenderer::route(AudioMixerGroup* g, float* out) {
+    if (g->epoch_ == epoch_) return;
+    const bool wasIdle = g->epoch_ + 1 != epoch_;
+    g->epoch_ = epoch_;
+    if (wasIdle) {
+        // Nothing sounded through it: a new volume needs no ramp.
+        g->currentGain_ = g->rampTarget_ = g->targetGain_;
+        g->rampLeft_ = 0;
+    }
+    if (g->rampTarget_ != g->targetGain_) {
+        g->rampTarget_ = g->targetGain_;
+        g->rampLeft_ = AudioMixerGroup::kRampFrames;
+        g->rampStep_ = (g->rampTarget_ - g->currentGain_) / AudioMixerGroup::kRampFrames;
+    }
+    AudioMixerGroup* parent = g->parent_.get();
+    float* up = out;
+    float upGain = 1.0f;
+    if (parent) {
+        route(parent, out);
+        up = parent->sinkBus_;
+        upGain = parent->sinkGain_;
+    }
+    if (g->rampLeft_ > 0 || !foldGroups_) {
+        // The gain moves within the block: what goes through the group is summed in its bus first.
         if (g->bus_.size() != kBlockFrames * kChannels) g->bus_.assign(kBlockFrames * kChannels, 0.0f);
         std::fill(g->bus_.begin(), g->bus_.end(), 0.0f);
-        if (wasIdle) {
-            // Nothing sounded through it: a new volume needs no ramp.
-            g->currentGain_ = g->rampTarget_ = g->targetGain_;
-            g->rampLeft_ = 0;
-        }
-        groups_.push_back(g);
+        g->sinkBus_ = g->bus_.data();
+        g->sinkGain_ = 1.0f;
+        g->outBus_ = up;
+        g->outGain_ = upGain;
+        ramping_.push_back(g);
+    } else {
+        // A constant gain (no ramp left: the current gain is the target): folded into what goes through.
+        g->sinkBus_ = up;
+        g->sinkGain_ = g->currentGain_ * upGain;
     }
-    return group->bus_.data();
 }
 
-void AudioRenderer::mixSource(AudioSource& s, float* bus, int64_t blockStart, size_t frames) {
-    const float gain = s.mute_ ? 0.0f : s.volume_;
+void AudioRenderer::mixSource(AudioSource& s, float* bus, float gainScale, int64_t blockStart, size_t frames) {
+    const float gain = s.mute_ ? 0.0f : s.volume_ * gainScale;
     if (s.playing_ && !s.paused_ && s.clip_) {
         if (!mixVoice(*s.clip_, s.start_, s.loop_, gain, bus, blockStart, frames, sampleRate_)) s.playing_ = false;
     }
+    if (s.oneShots_.empty()) return;
     size_t kept = 0;
     for (size_t k = 0; k < s.oneShots_.size(); ++k) {
         AudioSource::OneShot& shot = s.oneShots_[k];
@@ -215,31 +238,34 @@ void AudioRenderer::renderBlock(float* out, size_t frames) {
     const size_t count = frames * kChannels;
     std::fill(out, out + count, 0.0f);
     ++epoch_;
-    groups_.clear();
+    ramping_.clear();
 
     for (AudioSource* s : active_) {
-        float* bus = s->output_ ? busFor(s->output_.get()) : out;
-        mixSource(*s, bus, position_, frames);
+        AudioMixerGroup* group = s->output_.get();
+        if (group) {
+            route(group, out);
+            mixSource(*s, group->sinkBus_, group->sinkGain_, position_, frames);
+        } else {
+            mixSource(*s, out, 1.0f, position_, frames);
+        }
     }
 
-    // Each bus into its parent's, deepest first, at its group's gain.
-    std::sort(groups_.begin(), groups_.end(),
-              [](const AudioMixerGroup* a, const AudioMixerGroup* b) { return a->depth_ > b->depth_; });
-    for (AudioMixerGroup* g : groups_) {
-        float* src = g->bus_.data();
-        float* dst = g->parent_ ? g->parent_->bus_.data() : out;
-        if (g->rampTarget_ != g->targetGain_) {
-            g->rampTarget_ = g->targetGain_;
-            g->rampLeft_ = AudioMixerGroup::kRampFrames;
-            g->rampStep_ = (g->rampTarget_ - g->currentGain_) / AudioMixerGroup::kRampFrames;
-        }
+    // Each ramping group's bus into its destination, deepest first, the ramp applied.
+    if (ramping_.size() > 1)
+        std::sort(ramping_.begin(), ramping_.end(),
+                  [](const AudioMixerGroup* a, const AudioMixerGroup* b) { return a->depth_ > b->depth_; });
+    for (AudioMixerGroup* g : ramping_) {
+        const float* src = g->bus_.data();
+        float* dst = g->outBus_;
+        const float outGain = g->outGain_;
         size_t i = 0;
         for (; i < frames && g->rampLeft_ > 0; ++i) {
             g->currentGain_ = --g->rampLeft_ == 0 ? g->rampTarget_ : g->currentGain_ + g->rampStep_;
-            dst[2 * i] += src[2 * i] * g->currentGain_;
-            dst[2 * i + 1] += src[2 * i + 1] * g->currentGain_;
+            const float gain = g->currentGain_ * outGain;
+            dst[2 * i] += src[2 * i] * gain;
+            dst[2 * i + 1] += src[2 * i + 1] * gain;
         }
-        const float gain = g->currentGain_;
+        const float gain = g->currentGain_ * outGain;
         if (gain != 0.0f)
             for (size_t j = 2 * i; j < count; ++j) dst[j] += src[j] * gain;
     }

@@ -9,10 +9,14 @@
 // at. The host's sink writes the mix to a WAV file; tests keep it in memory. With the frame lock off
 // nothing renders by itself: the caller pulls blocks with render().
 //
-// Mixing is done in blocks of kBlockFrames: a source adds its clip into its group's bus (a contiguous
-// multiply-add, or linear interpolation for a clip at another rate), then each bus is scaled by its
-// group's gain and added into its parent's bus, deepest groups first, and the master buses into the
-// output. Nothing is allocated per sample and nothing is called through a virtual function.
+// Mixing is done in blocks of kBlockFrames. A group changes the sound over a block only while its volume
+// ramps; any other group is a constant gain and is folded away: its gain multiplies into the gain of
+// everything routed through it. So a source adds its clip (a contiguous multiply-add, or linear
+// interpolation for a clip at another rate), at its volume times the gains of its groups, straight into
+// the output or into the bus of the nearest group above it that ramps; each ramping group's bus is then
+// added, ramp applied, into the next ramping group's bus above it or the output, deepest first. With no
+// volume changing, the mix is one multiply-add per source and sample. Nothing is allocated per sample and
+// nothing is called through a virtual function.
 // Main thread only, like the sources and mixers it reads.
 #include <cstddef>
 #include <cstdint>
@@ -69,12 +73,14 @@ public:
 private:
     friend class AudioSource;
     friend class Subsystems;  // made as one of the engine's subsystems
+    friend struct AudioRendererProbe;  // the tests' view of the plain mix (foldGroups_)
 
     explicit AudioRenderer(Engine& engine);
     void onFrameEnd();
     void renderBlock(float* out, size_t frames);
-    float* busFor(AudioMixerGroup* group);
-    void mixSource(AudioSource& source, float* bus, int64_t blockStart, size_t frames);
+    // Marks the group and its ancestors as sounding in this block and sets where their input goes.
+    void route(AudioMixerGroup* group, float* out);
+    void mixSource(AudioSource& source, float* bus, float gainScale, int64_t blockStart, size_t frames);
     void activate(AudioSource& source);
     void deactivate(AudioSource& source);
     int64_t frameTarget() const;
@@ -87,8 +93,11 @@ private:
     bool frameLocked_ = true;
     Sink sink_;
     uint64_t epoch_ = 0;
+    // Off, no group is folded away: every group sounding in a block sums what goes through it in a bus
+    // of its own, bus into bus. The same mix up to float rounding; the tests hold the folded mix to it.
+    bool foldGroups_ = true;
     std::vector<AudioSource*> active_;
-    std::vector<AudioMixerGroup*> groups_;  // the groups of the block being rendered
+    std::vector<AudioMixerGroup*> ramping_;  // the groups summed in a bus of their own in this block
     std::vector<float> scratch_;
 };
 
