@@ -5,10 +5,16 @@
 //   - sqlite_upsert_int / sqlite_upsert_string (the peers): the same key and value upserted into a table
 //     of the same shape in a file of its own, through a statement prepared once, in autocommit, on the
 //     journal the store uses (WAL, synchronous NORMAL: the write reaches the OS at each commit, so it
-//     survives the process being killed);
+//     survives the process being killed). The upsert updates an existing row in place, as the store's
+//     does, so that the two differ only in how the file is held;
+//   - sqlite_replace_int: the same with INSERT OR REPLACE (a delete and an insert, which rewrites the
+//     key's index too), the form most code reaches for;
+//   - store_set_int_existing_file: store_set_int on a file made with SQLite's default page size, as a
+//     file made by an earlier version of the app is (a fresh file gets small pages);
 //   - store_get_int / sqlite_select_int: reading one integer back, from the store and through a
 //     prepared select.
-// The summary prints each time against its peer and the 20 µs budget of a set.
+// The summary prints each time against its peer, and each set against the 20 us budget and 0.8x its peer
+// ("set int 4K" is the existing file).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -47,13 +53,17 @@ struct PlainDb {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
 
-    explicit PlainDb(const fs::path& file) {
+    static constexpr const char* kUpsert =
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    static constexpr const char* kReplace = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+
+    explicit PlainDb(const fs::path& file, const char* upsertSql = kUpsert) {
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) std::abort();
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-        if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &upsert,
-                               nullptr) != SQLITE_OK ||
+        if (sqlite3_prepare_v2(db, upsertSql, -1, &upsert, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &select, nullptr) != SQLITE_OK) {
             std::abort();
         }
@@ -120,6 +130,23 @@ void BM_StoreSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetInt);
 
+// A file made before the store chose its page size (SQLite's default of 4096 bytes), as a player who
+// updates the app has it: the store keeps its pages.
+void BM_StoreSetIntExistingFile(benchmark::State& state) {
+    quiet();
+    Folder folder;
+    const fs::path file = folder.path / "settings.db";
+    {
+        PlainDb db(file, PlainDb::kReplace);
+        fill(db);
+    }
+    engine::SettingsStore store(file);
+    if (!store.persistent()) std::abort();
+    int n = 0;
+    for (auto _ : state) store.setInt(kIntKey, ++n);
+}
+BENCHMARK(BM_StoreSetIntExistingFile);
+
 void BM_SqliteUpsertInt(benchmark::State& state) {
     Folder folder;
     PlainDb db(folder.path / "plain.db");
@@ -128,6 +155,15 @@ void BM_SqliteUpsertInt(benchmark::State& state) {
     for (auto _ : state) db.setInt(kIntKey, ++n);
 }
 BENCHMARK(BM_SqliteUpsertInt);
+
+void BM_SqliteReplaceInt(benchmark::State& state) {
+    Folder folder;
+    PlainDb db(folder.path / "plain.db", PlainDb::kReplace);
+    fill(db);
+    int n = 0;
+    for (auto _ : state) db.setInt(kIntKey, ++n);
+}
+BENCHMARK(BM_SqliteReplaceInt);
 
 void BM_StoreSetString(benchmark::State& state) {
     quiet();
@@ -176,12 +212,14 @@ class Summary : public BenchSummary {
         std::printf("\n");
         line("set int", "BM_StoreSetInt", "BM_SqliteUpsertInt", true);
         line("set string", "BM_StoreSetString", "BM_SqliteUpsertString", true);
-        line("get int", "BM_StoreGetInt", "BM_SqliteSelectInt", false);
+        line("set int", "BM_StoreSetInt", "BM_SqliteReplaceInt", false, "sqlite replace");
+        line("set int 4K", "BM_StoreSetIntExistingFile", "BM_SqliteUpsertInt", true);
+        line("get int", "BM_StoreGetInt", "BM_SqliteSelectInt", false, "sqlite select");
     }
-    void line(const char* what, const char* ours, const char* peer, bool set) {
+    void line(const char* what, const char* ours, const char* peer, bool set, const char* peerName = "sqlite upsert") {
         const double a = nanoseconds(ours), b = nanoseconds(peer);
         if (a <= 0 || b <= 0) return;
-        std::printf("%-10s store %8.2f us, plain sqlite %8.2f us, ratio %.2fx", what, a / 1e3, b / 1e3, a / b);
+        std::printf("%-11s store %8.2f us, %-14s %8.2f us, ratio %.2fx", what, a / 1e3, peerName, b / 1e3, a / b);
         if (set) std::printf(" (goal: under 20 us and at most 0.80x: %s)", a < 20e3 && a / b <= 0.8 ? "met" : "not met");
         std::printf("\n");
     }
