@@ -85,6 +85,14 @@ struct SettingsStore::Impl {
 
     std::string lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+    // Why opening failed with `rc`. A lock held elsewhere means another process has the file open.
+    std::string openFailure(int rc) const {
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            return "another process has it open (" + lastError() + ")";
+        }
+        return lastError();
+    }
+
     // Runs a statement that answers no rows.
     int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
@@ -117,21 +125,35 @@ struct SettingsStore::Impl {
     OpenOutcome tryOpen(std::string& reason) {
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            reason = lastError();
+            reason = openFailure(rc);
             return classify(rc);
         }
         sqlite3_extended_result_codes(db, 1);
         // Closing a connection deletes the journal, even of a file found bad: keep it until the file has
         // passed its checks, so that a bad file is moved aside together with its journal.
         setPersistentJournal(true);
-        // Another process (a second copy of the app) may hold the lock for a moment.
+        // A second copy of the app holds the file's lock for as long as it runs; one that is closing may
+        // still hold it for a moment.
         sqlite3_busy_timeout(db, 2000);
         const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
 
+        // The file is the app's own: its lock is taken once and held until the store closes, so that no
+        // commit pays for locking the file and the journal's index lives in memory instead of a shared
+        // file. Set before WAL is entered, or the shared index would be used. A second process opening the
+        // file meanwhile is refused (SQLITE_BUSY) instead of writing beside this one.
+        std::string locking;
+        rc = pragmaText("PRAGMA locking_mode=EXCLUSIVE", locking);
+        if (rc != SQLITE_OK) {
+            reason = openFailure(rc);
+            return classify(rc);
+        }
+        // A fresh file gets small pages: a commit writes each page it changes to the journal, and a
+        // setting fits in a small one. A file made earlier keeps the page size it has.
+        exec("PRAGMA page_size=1024");
         std::string mode;
         rc = pragmaText("PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK && !(readOnly && (rc & 0xff) == SQLITE_READONLY)) {
-            reason = lastError();
+            reason = openFailure(rc);
             return classify(rc);
         }
         // A store that cannot take a change would lose every one the player makes.
@@ -148,7 +170,7 @@ struct SettingsStore::Impl {
         std::string check;
         rc = pragmaText("PRAGMA quick_check(1)", check);
         if (rc != SQLITE_OK) {
-            reason = lastError();
+            reason = openFailure(rc);
             return classify(rc);
         }
         if (check != "ok") {
@@ -159,7 +181,7 @@ struct SettingsStore::Impl {
 
         rc = exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
         if (rc != SQLITE_OK) {
-            reason = lastError();
+            reason = openFailure(rc);
             return classify(rc);
         }
         rc = load(reason);
@@ -169,14 +191,18 @@ struct SettingsStore::Impl {
             sqlite3_stmt** stmt;
             const char* sql;
         } statements[] = {
-            {&upsert, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+            // An existing key is updated in place: its row keeps its id, so the key's index is left alone
+            // and a commit writes one page instead of two.
+            {&upsert,
+             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
             {&erase, "DELETE FROM prefs WHERE key = ?1"},
             {&eraseAll, "DELETE FROM prefs"},
         };
         for (const auto& s : statements) {
             rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
             if (rc != SQLITE_OK) {
-                reason = lastError();
+                reason = openFailure(rc);
                 return classify(rc);
             }
         }

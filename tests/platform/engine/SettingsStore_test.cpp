@@ -265,33 +265,105 @@ TEST_F(SettingsStoreFileTest, SaveFoldsTheJournalIntoTheDatabaseFile) {
     EXPECT_EQ(fromCopy.getString("name"), "stage");
 }
 
-TEST_F(SettingsStoreFileTest, AValueSetJustBeforeTheProcessIsKilledSurvives) {
-    int ready[2];
+TEST_F(SettingsStoreFileTest, WhatWasSetBeforeTheProcessKillsItselfSurvives) {
+    // The child kills itself the moment its last call returns: each change must have reached the OS by
+    // then. A save() in between folds the journal into the file, so the later changes go to a journal
+    // that starts over.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store(db_);
+        if (!store.persistent()) ::_exit(3);
+        for (int i = 0; i < 50; ++i) store.setInt("filler" + std::to_string(i), i);
+        store.setInt("score", 1);
+        store.setString("gone", "deleted after the save");
+        store.save();
+        store.setInt("score", 1234);
+        store.setString("song", "after the kill");
+        store.setFloat("volume", 0.25f);
+        store.deleteKey("gone");
+        ::raise(SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child did not get to its kill (exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+
+    LogCapture log;
+    SettingsStore reopened(db_);
+    EXPECT_TRUE(reopened.openStatus().ok()) << reopened.openStatus().error();
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+    EXPECT_EQ(reopened.getInt("score"), 1234);
+    EXPECT_EQ(reopened.getString("song"), "after the kill");
+    EXPECT_EQ(reopened.getFloat("volume"), 0.25f);
+    EXPECT_FALSE(reopened.hasKey("gone"));
+    EXPECT_EQ(reopened.getInt("filler49"), 49);
+}
+
+TEST_F(SettingsStoreFileTest, ASecondProcessIsRefusedWhileTheFirstHoldsTheFile) {
+    // The child holds the store; the test process opens the same file meanwhile. It must be told why it
+    // cannot use the file, write nothing to it, and leave the child's store working.
+    int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(ready[0]);
-        SettingsStore store(db_);
-        store.setInt("score", 1234);
-        store.setString("song", "after the kill");
-        const char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
-        for (;;) ::pause();
+        ::close(done[1]);
+        int code = 0;
+        {
+            SettingsStore store(db_);
+            if (!store.persistent()) ::_exit(3);
+            store.setInt("score", 10);
+            store.setString("owner", "first");
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+            if (::read(done[0], &byte, 1) != 1) ::_exit(2);
+            store.setInt("score", 20);
+            if (store.getString("owner") != "first") code = 5;
+        }
+        ::_exit(code);
     }
     ::close(ready[1]);
+    ::close(done[0]);
     char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
+    const bool childReady = ::read(ready[0], &byte, 1) == 1;
     ::close(ready[0]);
-    ::kill(child, SIGKILL);
+    if (childReady) {
+        LogCapture log;
+        SettingsStore second(db_);
+        EXPECT_FALSE(second.persistent());
+        const engine::Status status = second.openStatus();
+        EXPECT_FALSE(status.ok());
+        if (!status.ok()) {
+            EXPECT_NE(status.error().find(db_.string()), std::string::npos) << status.error();
+            EXPECT_NE(status.error().find("another process"), std::string::npos) << status.error();
+        }
+        EXPECT_TRUE(logged(log, LogLevel::Error, "another process"));
+        EXPECT_EQ(log.count(LogLevel::Warning), 0u) << "the held file was taken for a bad one";
+        second.setString("owner", "second");
+        second.deleteAll();
+        second.save();
+        EXPECT_EQ(second.getString("owner", "none"), "none");
+    }
+    byte = 1;
+    EXPECT_EQ(::write(done[1], &byte, 1), 1);
+    ::close(done[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child did not get to set the values";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(childReady) << "the child could not open the store";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the first store stopped working while a second process tried the file";
 
+    EXPECT_FALSE(fs::exists(db_.string() + ".corrupt-1")) << "the held file was moved aside";
+    LogCapture log;
     SettingsStore reopened(db_);
-    EXPECT_EQ(reopened.getInt("score"), 1234);
-    EXPECT_EQ(reopened.getString("song"), "after the kill");
+    EXPECT_TRUE(reopened.openStatus().ok()) << reopened.openStatus().error();
+    EXPECT_EQ(log.lines().size(), 0u) << log.lines().front().text;
+    EXPECT_EQ(reopened.getInt("score"), 20);
+    EXPECT_EQ(reopened.getString("owner"), "first");
 }
 
 TEST_F(SettingsStoreFileTest, AFailedWriteKeepsTheValueInMemoryAndLeavesTheFileIntact) {
