@@ -81,39 +81,38 @@ void AdsProcessCB::update() {
     auto state = Registration::state();
     if (!state) return;
     Queue& q = state->queue;
-    {
-        std::lock_guard<std::mutex> g(q.lock);
-        if (q.records.size() == q.taken) return;
-        ++q.walkers;
-    }
+    // The lock is held while the walk looks for the next due record and let go only while an action runs,
+    // so a pass with nothing due takes it once.
+    std::unique_lock<std::mutex> lock(q.lock);
+    if (q.records.size() == q.taken) return;
+    ++q.walkers;
     tcurr = SdkUtil::CurrentTimeMilis();
     // Drops the taken slots once the last pass ends, also when an action raised and the pass was abandoned.
     struct EndOfPass {
         Queue& q;
+        std::unique_lock<std::mutex>& lock;
         ~EndOfPass() {
-            std::lock_guard<std::mutex> g(q.lock);
+            if (!lock.owns_lock()) lock.lock();
             if (--q.walkers == 0 && q.taken > 0) {
                 std::erase_if(q.records, [](const Slot& s) { return s.taken; });
                 q.taken = 0;
             }
         }
-    } endOfPass{q};
+    } endOfPass{q, lock};
 
     // The length is read again at every step: records queued during the walk are visited in this frame.
-    for (size_t i = 0;; ++i) {
-        std::function<void()> action;
-        {
-            std::lock_guard<std::mutex> g(q.lock);
-            if (i >= q.records.size()) break;
-            Slot& slot = q.records[i];
-            if (slot.taken) continue;
-            const AdsCBPro& r = slot.record;
-            if (r.timeDelay != 0 && tcurr - r.tAddCb < r.timeDelay) continue;
-            slot.taken = true;
-            ++q.taken;
-            action = std::move(slot.record.cb);
-        }
+    for (size_t i = 0; i < q.records.size(); ++i) {
+        Slot& slot = q.records[i];
+        if (slot.taken) continue;
+        const AdsCBPro& r = slot.record;
+        if (r.timeDelay != 0 && tcurr - r.tAddCb < r.timeDelay) continue;
+        slot.taken = true;
+        ++q.taken;
+        std::function<void()> action = std::move(slot.record.cb);
+        lock.unlock();
         if (action) action();  // an error raised here abandons the pass; the engine reports it
+        action = nullptr;      // what it holds is let go of outside the lock, as it may queue again
+        lock.lock();
     }
 }
 
