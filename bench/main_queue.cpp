@@ -1,43 +1,96 @@
-// One frame pass of the main-thread queue AdsProcessCB over 1,000 records: none due (the usual frame
-// while ads wait for their delays), and all due. Beside each, the same walk over a plain vector of
-// std::function with no lock, the floor a queue of its kind can reach.
+// The two main-thread queues.
+//
+// AdsProcessCB: one frame pass over 1,000 records, none due (the usual frame while ads wait for their
+// delays) and all due. Its peer is the same walk over a plain vector of records under one lock, the floor
+// a queue of its kind can reach while other threads may append; the walk with no lock at all is shown too.
+//
+// MainThreadDispatcher: plain actions queued then drained, 100 per iteration, against a mutex-guarded
+// std::deque<std::function<void()>> pushed and popped the same way. The actions are small (one pointer
+// captured), so that the figure counts what the queue itself costs. Heap allocations made between the first
+// enqueue and the end of the drain are counted ("allocs/action").
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "sdk/core/AdsProcessCB.h"
+#include "sdk/core/MainThreadDispatcher.h"
 #include "bench/BenchEngine.h"
+#include "bench/BenchSummary.h"
+
+// Every heap allocation of the program is counted. (The replaced operators pair malloc with free, which
+// the compiler cannot see through once they are inlined.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<int64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 constexpr int kRecords = 1000;
+constexpr int kActions = 100;
 
-struct World : BenchEngine {
+int64_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+struct AdsWorld : BenchEngine {
     mygame::sdk::AdsProcessCB* queue = nullptr;
-    World() {
+    AdsWorld() {
         queue = &engine::GameObject::create("AdsProcessCB").addComponent<mygame::sdk::AdsProcessCB>();
         eng->step(0.0);
     }
 };
 
+struct Rec {
+    std::function<void()> cb;
+    int64_t delay, added;
+};
+
 void BM_AdsProcessCB_1000NotDue(benchmark::State& state) {
-    World w;
+    AdsWorld w;
     for (int i = 0; i < kRecords; ++i) w.queue->Enqueue([] {}, 3600.0f);
     for (auto _ : state) w.queue->update();
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_AdsProcessCB_1000NotDue);
 
+void BM_LockedVector_1000NotDue(benchmark::State& state) {
+    std::mutex lock;
+    std::vector<Rec> recs(kRecords, Rec{[] {}, 3'600'000, 0});
+    int64_t now = 1;
+    for (auto _ : state) {
+        std::lock_guard<std::mutex> g(lock);
+        for (auto& r : recs)
+            if (now - r.added >= r.delay) r.cb();
+        benchmark::DoNotOptimize(now);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_LockedVector_1000NotDue);
+
 void BM_PlainVector_1000NotDue(benchmark::State& state) {
-    struct Rec {
-        std::function<void()> cb;
-        int64_t delay, added;
-    };
     std::vector<Rec> recs(kRecords, Rec{[] {}, 3'600'000, 0});
     int64_t now = 1;
     for (auto _ : state) {
@@ -50,7 +103,7 @@ void BM_PlainVector_1000NotDue(benchmark::State& state) {
 BENCHMARK(BM_PlainVector_1000NotDue);
 
 void BM_AdsProcessCB_1000Due(benchmark::State& state) {
-    World w;
+    AdsWorld w;
     int64_t ran = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,4 +131,93 @@ void BM_PlainVector_1000Due(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVector_1000Due);
 
+struct DispatcherWorld : BenchEngine {
+    mygame::sdk::MainThreadDispatcher* dispatcher = nullptr;
+    DispatcherWorld() {
+        dispatcher =
+            &engine::GameObject::create("MainThreadDispatcher").addComponent<mygame::sdk::MainThreadDispatcher>();
+        eng->step(0.0);
+    }
+};
+
+// Both cases pause once per iteration: the dispatcher's world steps a frame there (whatever a drain left
+// for the next frame ends outside the measure), the deque's does nothing.
+void BM_MainThreadDispatcher_EnqueueDrain(benchmark::State& state) {
+    DispatcherWorld w;
+    int64_t ran = 0, allocs = 0;
+    for (auto _ : state) {
+        const int64_t before = allocationCount();
+        for (int i = 0; i < kActions; ++i) w.dispatcher->Enqueue(std::function<void()>([&ran] { ++ran; }));
+        w.dispatcher->update();
+        allocs += allocationCount() - before;
+        state.PauseTiming();
+        w.step(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+    if (ran != state.iterations() * kActions) state.SkipWithError("not every action ran");
+    state.SetItemsProcessed(state.iterations() * kActions);
+    state.counters["allocs/action"] = static_cast<double>(allocs) / static_cast<double>(state.iterations() * kActions);
+}
+BENCHMARK(BM_MainThreadDispatcher_EnqueueDrain);
+
+void BM_LockedDeque_EnqueueDrain(benchmark::State& state) {
+    std::mutex lock;
+    std::deque<std::function<void()>> actions;
+    int64_t ran = 0, allocs = 0;
+    for (auto _ : state) {
+        const int64_t before = allocationCount();
+        for (int i = 0; i < kActions; ++i) {
+            std::function<void()> action([&ran] { ++ran; });
+            std::lock_guard<std::mutex> g(lock);
+            actions.push_back(std::move(action));
+        }
+        {
+            std::lock_guard<std::mutex> g(lock);
+            while (!actions.empty()) {
+                auto action = std::move(actions.front());
+                actions.pop_front();
+                action();
+            }
+        }
+        allocs += allocationCount() - before;
+        state.PauseTiming();
+        state.ResumeTiming();
+    }
+    if (ran != state.iterations() * kActions) state.SkipWithError("not every action ran");
+    state.SetItemsProcessed(state.iterations() * kActions);
+    state.counters["allocs/action"] = static_cast<double>(allocs) / static_cast<double>(state.iterations() * kActions);
+}
+BENCHMARK(BM_LockedDeque_EnqueueDrain);
+
+class SummaryReporter : public BenchSummary {
+protected:
+    void summarize() override {
+        std::printf("\nmain-thread queues (time ratios, medians when repeated)\n");
+        ratio("AdsProcessCB 1000 not due / same walk under one lock (target 2)", "BM_AdsProcessCB_1000NotDue",
+              "BM_LockedVector_1000NotDue");
+        ratio("AdsProcessCB 1000 due / plain vector", "BM_AdsProcessCB_1000Due", "BM_PlainVector_1000Due");
+        ratio("MainThreadDispatcher / locked deque, per action", "BM_MainThreadDispatcher_EnqueueDrain",
+              "BM_LockedDeque_EnqueueDrain");
+        std::printf("  allocations per action: dispatcher %.2f, locked deque %.2f (target 0 for the dispatcher)\n",
+                    counter("BM_MainThreadDispatcher_EnqueueDrain", "allocs/action"),
+                    counter("BM_LockedDeque_EnqueueDrain", "allocs/action"));
+    }
+
+private:
+    void ratio(const char* label, const std::string& measured, const std::string& peer) const {
+        const double a = nanoseconds(measured), b = nanoseconds(peer);
+        if (a > 0 && b > 0) std::printf("  %-70s %6.2f  (%.0f ns / %.0f ns)\n", label, a / b, a, b);
+    }
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,17 +13,37 @@ namespace mygame::sdk {
 namespace {
 
 // A record taken out during a pass keeps its place until the pass ends, so that a walk costs one visit
-// per record and a pass with nothing due neither moves nor allocates anything.
-struct Slot {
-    AdsCBPro record;
+// per record and a pass with nothing due neither moves nor allocates anything. What the walk reads of a
+// record (its times and whether it was taken) lies apart from its action, in a dense list of its own; the
+// two lists always have the same length and order.
+struct Timing {
+    int64_t timeDelay = 0;
+    int64_t tAddCb = 0;
     bool taken = false;
 };
 
 struct Queue {
     std::mutex lock;
-    std::vector<Slot> records;
+    std::vector<Timing> timings;
+    std::vector<std::function<void()>> actions;
     size_t taken = 0;
     int walkers = 0;  // passes under way (a pass may run inside another component's action)
+
+    // Drops the taken records, keeping the order of the others.
+    void compact() {
+        size_t kept = 0;
+        for (size_t i = 0; i < timings.size(); ++i) {
+            if (timings[i].taken) continue;
+            if (kept != i) {
+                timings[kept] = timings[i];
+                actions[kept] = std::move(actions[i]);
+            }
+            ++kept;
+        }
+        timings.resize(kept);
+        actions.resize(kept);
+        taken = 0;
+    }
 };
 
 // The list belongs to the running engine: it ends with it.
@@ -66,7 +86,9 @@ void AdsProcessCB::append(AdsCBPro record) {
     }
     Queue& q = state->queue;
     std::lock_guard<std::mutex> g(q.lock);
-    q.records.push_back(Slot{std::move(record), false});
+    q.actions.reserve(q.actions.size() + 1);  // so that the two lists cannot differ in length
+    q.timings.push_back(Timing{record.timeDelay, record.tAddCb, false});
+    q.actions.push_back(std::move(record.cb));
 }
 
 size_t AdsProcessCB::pendingCount() {
@@ -74,46 +96,46 @@ size_t AdsProcessCB::pendingCount() {
     if (!state) return 0;
     Queue& q = state->queue;
     std::lock_guard<std::mutex> g(q.lock);
-    return q.records.size() - q.taken;
+    return q.timings.size() - q.taken;
 }
 
 void AdsProcessCB::update() {
     auto state = Registration::state();
     if (!state) return;
     Queue& q = state->queue;
-    {
-        std::lock_guard<std::mutex> g(q.lock);
-        if (q.records.size() == q.taken) return;
-        ++q.walkers;
-    }
+    // The lock is held while the walk looks for the next due record and let go only while an action runs,
+    // so a pass with nothing due takes it once.
+    std::unique_lock<std::mutex> lock(q.lock);
+    if (q.timings.size() == q.taken) return;
+    ++q.walkers;
     tcurr = SdkUtil::CurrentTimeMilis();
     // Drops the taken slots once the last pass ends, also when an action raised and the pass was abandoned.
     struct EndOfPass {
         Queue& q;
+        std::unique_lock<std::mutex>& lock;
         ~EndOfPass() {
-            std::lock_guard<std::mutex> g(q.lock);
-            if (--q.walkers == 0 && q.taken > 0) {
-                std::erase_if(q.records, [](const Slot& s) { return s.taken; });
-                q.taken = 0;
-            }
+            if (!lock.owns_lock()) lock.lock();
+            if (--q.walkers == 0 && q.taken > 0) q.compact();
         }
-    } endOfPass{q};
+    } endOfPass{q, lock};
 
-    // The length is read again at every step: records queued during the walk are visited in this frame.
+    // The length is read again after every action: records queued during the walk are visited in this
+    // frame. Between actions the lock is held, so nothing but this walk touches the list.
     for (size_t i = 0;; ++i) {
-        std::function<void()> action;
-        {
-            std::lock_guard<std::mutex> g(q.lock);
-            if (i >= q.records.size()) break;
-            Slot& slot = q.records[i];
-            if (slot.taken) continue;
-            const AdsCBPro& r = slot.record;
-            if (r.timeDelay != 0 && tcurr - r.tAddCb < r.timeDelay) continue;
-            slot.taken = true;
-            ++q.taken;
-            action = std::move(slot.record.cb);
-        }
+        const Timing* timings = q.timings.data();
+        const size_t size = q.timings.size();
+        const int64_t now = tcurr;
+        while (i < size && (timings[i].taken ||
+                            (timings[i].timeDelay != 0 && now - timings[i].tAddCb < timings[i].timeDelay)))
+            ++i;
+        if (i >= size) break;
+        q.timings[i].taken = true;
+        ++q.taken;
+        std::function<void()> action = std::move(q.actions[i]);
+        lock.unlock();
         if (action) action();  // an error raised here abandons the pass; the engine reports it
+        action = nullptr;      // what it holds is let go of outside the lock, as it may queue again
+        lock.lock();
     }
 }
 

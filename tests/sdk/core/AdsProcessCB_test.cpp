@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -141,6 +142,24 @@ TEST_F(AdsProcessCBTest, RecordsOutliveTheRegisteredComponentAndRunOnTheNextOne)
     EXPECT_EQ(&AdsProcessCB::Instance(), &next);
     world.step();
     EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
+}
+
+// The walk holds the queue's lock between actions: what an action holds must be let go of outside it, as
+// letting go may queue again (here from a destructor).
+TEST_F(AdsProcessCBTest, WhatAnActionHoldsMayQueueWhenItIsLetGo) {
+    struct QueuesWhenGone {
+        std::vector<std::string>* ran;
+        ~QueuesWhenGone() {
+            auto* out = ran;
+            AdsProcessCB::Instance().Enqueue([out] { out->push_back("queued on release"); });
+        }
+    };
+    auto held = std::make_shared<QueuesWhenGone>(&ran);
+    queue.Enqueue([held] {});
+    held.reset();
+    world.step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"queued on release"}));  // queued during the walk: same frame
+    EXPECT_EQ(AdsProcessCB::pendingCount(), 0u);
 }
 
 TEST(AdsProcessCBMissing, InstanceRaisesAndNothingIsQueued) {

@@ -52,6 +52,41 @@ TEST(MainThreadQueuesThreads, EightThreadsTenThousandActionsEachRunOnceInOrderOn
     }
 }
 
+TEST(MainThreadQueuesThreads, DispatcherTakesFourThreadsActionsWhileItDrainsEachOnceInOrder) {
+    testing_support::TestWorld world;
+    engine::GameObject::create("MainThreadDispatcher").addComponent<MainThreadDispatcher>();
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 5000;
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::vector<int>> seen(kThreads);  // written on the main thread only
+    std::atomic<int> offMain{0};
+    std::atomic<int> finishedThreads{0};
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                MainThreadDispatcher::Instance().Enqueue([&, t, i] {
+                    if (std::this_thread::get_id() != mainThread) offMain.fetch_add(1);
+                    seen[t].push_back(i);
+                });
+            finishedThreads.fetch_add(1);
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((finishedThreads.load() < kThreads || MainThreadDispatcher::pendingCount() > 0) &&
+           std::chrono::steady_clock::now() < deadline)
+        world.step();
+    for (auto& th : threads) th.join();
+    world.step();
+
+    EXPECT_EQ(offMain.load(), 0);
+    EXPECT_EQ(MainThreadDispatcher::pendingCount(), 0u);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPerThread)) << "thread " << t;
+        for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    }
+}
+
 TEST(MainThreadQueuesThreads, DispatcherRunsAJavaThreadActionInTheNextDrain) {
     testing_support::TestWorld world;
     engine::GameObject::create("MainThreadDispatcher").addComponent<MainThreadDispatcher>();
