@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/SettingsStore.h"
 
 namespace engine {
@@ -238,6 +239,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
+    SceneChanges::structureChanged();
     object.parent_ = nullptr;
     return owned;
 }
@@ -277,6 +279,7 @@ void Engine::markDestroy(Component& component) {
     if (component.destroyRequested_ || !component.alive()) return;
     component.destroyRequested_ = true;
     component.destroyPending_ = true;
+    SceneChanges::structureChanged();
     pendingComponents_.emplace_back(&component);
 }
 
@@ -284,6 +287,7 @@ void Engine::refreshDestroyPending(GameObject& object, bool parentPending) {
     const bool pending = parentPending || object.destroyRequested_ || object.freeing_;
     if (pending == object.destroyPending_) return;  // then its subtree is already right too
     object.destroyPending_ = pending;
+    SceneChanges::structureChanged();
     for (auto& c : object.components_) c->destroyPending_ = pending || c->destroyRequested_ || !c->alive();
     for (auto& child : object.children_) refreshDestroyPending(*child, pending);
 }
@@ -295,6 +299,7 @@ void Engine::teardownComponent(Component& c) {
     registry_[c.registryIndex_] = nullptr;
     ++freedSlots_;
     c.markDead();
+    SceneChanges::structureChanged();
 }
 
 void Engine::freeObject(std::unique_ptr<GameObject> object) {
@@ -311,6 +316,7 @@ void Engine::freeObject(std::unique_ptr<GameObject> object) {
             tree.push_back(g);
             g->destroyPending_ = true;
             g->freeing_ = true;
+            SceneChanges::structureChanged();
             for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(it->get());
         }
         return tree;

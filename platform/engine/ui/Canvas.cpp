@@ -1,4 +1,5 @@
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/SceneChanges.h"
 
 #include <cmath>
 #include <string>
@@ -46,6 +47,7 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::setScaleFactor(float factor) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!(factor > 0.0f) || !std::isfinite(factor)) {
         Log::error("Canvas.scaleFactor " + std::to_string(factor) + " refused");
         return;

@@ -18,7 +18,7 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
         RectTransform* rt = RectTransform::of(*c);
         if (!rt) continue;
         bool ignore = false;
-        for (LayoutElement* e : c->getComponents<LayoutElement>()) ignore = ignore || (e->enabled() && e->ignoreLayout);
+        for (LayoutElement* e : c->getComponents<LayoutElement>()) ignore = ignore || (e->enabled() && e->ignoreLayout());
         if (!ignore) out.push_back(rt);
     }
     return out;

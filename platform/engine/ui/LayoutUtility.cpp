@@ -29,9 +29,9 @@ LayoutSizes LayoutUtility::sizes(const RectTransform& rect, int axis) {
     }
     for (LayoutElement* e : g.getComponents<LayoutElement>()) {
         if (!e->enabled()) continue;
-        const float min = axis == 0 ? e->minWidth : e->minHeight;
-        const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
-        const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        const float min = axis == 0 ? e->minWidth() : e->minHeight();
+        const float preferred = axis == 0 ? e->preferredWidth() : e->preferredHeight();
+        const float flexible = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
         if (min >= 0.0f) s.min = min;
         if (preferred >= 0.0f) s.preferred = preferred;
         if (flexible >= 0.0f) s.flexible = flexible;
