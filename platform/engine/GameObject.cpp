@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,10 @@ GameObject& instantiate(const GameObject& original, GameObject* parent) {
             std::unique_ptr<Component> cloned = component->clone();
             if (!cloned) continue;
             cloned->enabled_ = component->enabled_;
+            if (typeid(*cloned) == typeid(*component)) {  // the same class: the same hooks
+                cloned->runsUpdate_ = component->runsUpdate_;
+                cloned->runsLateUpdate_ = component->runsLateUpdate_;
+            }
             copy.attach(std::move(cloned));
         }
         made[i] = &copy;

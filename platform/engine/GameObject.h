@@ -57,6 +57,9 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // A component whose class keeps the empty hooks is left out of those passes.
+        ref.runsUpdate_ = !detail::inheritsUpdate<T>;
+        ref.runsLateUpdate_ = !detail::inheritsLateUpdate<T>;
         attach(std::move(owned));
         return ref;
     }
