@@ -73,6 +73,13 @@ public:
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
     }
+    // The first live component of type T on this object for which pred(T&) holds, or null; builds no list.
+    template <typename T, typename Pred>
+    T* firstComponent(Pred&& pred) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && pred(*t)) return t;
+        return nullptr;
+    }
     // Searches this object, then its descendants depth first. Without includeInactive only active objects
     // are searched, so an inactive object finds nothing, not even on itself.
     template <typename T>

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace {
+bool isEnabled(const Component& c) { return c.enabled(); }
+}  // namespace
+
 void Canvas::awake() { RectTransform::ensure(gameObject()); }
 
 void Canvas::setWorldCamera(Camera* camera) { worldCamera_ = camera; }
@@ -23,26 +27,21 @@ Camera* Canvas::eventCamera() const {
 
 bool Canvas::isRootCanvas() const {
     for (const GameObject* g = gameObject().parent(); g; g = g->parent())
-        for (Canvas* c : g->getComponents<Canvas>())
-            if (c->enabled()) return false;
+        if (g->firstComponent<Canvas>(isEnabled)) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* top = this;
     for (const GameObject* g = gameObject().parent(); g; g = g->parent())
-        for (Canvas* c : g->getComponents<Canvas>())
-            if (c->enabled()) {
-                top = c;
-                break;
-            }
+        if (Canvas* c = g->firstComponent<Canvas>(isEnabled)) top = c;
     return top;
 }
 
 float Canvas::scaleFactor() const {
     if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
-    for (CanvasScaler* s : gameObject().getComponents<CanvasScaler>())
-        if (s->enabled()) return s->scaleFor(Screen::width(), Screen::height());
+    if (CanvasScaler* s = gameObject().firstComponent<CanvasScaler>(isEnabled))
+        return s->scaleFor(Screen::width(), Screen::height());
     return scaleFactor_;
 }
 

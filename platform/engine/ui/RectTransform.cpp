@@ -152,9 +152,7 @@ Affine2D RectTransform::localToParent(const Rect& parentRect) const {
 namespace {
 // The enabled canvas on this object, if any.
 Canvas* enabledCanvas(const GameObject& object) {
-    for (Canvas* c : object.getComponents<Canvas>())
-        if (c->enabled()) return c;
-    return nullptr;
+    return object.firstComponent<Canvas>([](const Canvas& c) { return c.enabled(); });
 }
 }  // namespace
 
