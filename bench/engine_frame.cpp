@@ -43,6 +43,8 @@
 #include "sdk/core/MainThreadDispatcher.h"
 
 // ---- allocation counter: every global operator new of the program ----
+// GCC sees malloc's pointer passed to free through the replaced operators and warns of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<int64_t> allocations{0};
 }  // namespace
