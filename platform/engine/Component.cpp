@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneChanges.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ const std::string& Component::name() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    SceneChanges::structureChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled) gameObject_->engine_->activate(*this);
     else gameObject_->engine_->deactivate(*this);

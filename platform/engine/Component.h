@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -93,6 +94,15 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyRequested_ = false;  // destroy() was called on this component itself
     size_t registryIndex_ = 0;
+    // Whether the class has its own update / lateUpdate (see GameObject::addComponent): the engine's
+    // passes call only those that do. True when unknown.
+    bool runsUpdate_ = true;
+    bool runsLateUpdate_ = true;
+    uint64_t creationSeq_ = 0;  // the order the engine's passes keep
+    // Its place among the components waiting to start (see Engine's start pass), and whether it waits
+    // set aside until it is next activated.
+    double startKey_ = 0.0;
+    bool parked_ = false;
     std::vector<std::shared_ptr<InvokeEntry>> invokes_;
     std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
 
@@ -103,6 +113,16 @@ private:
 
 // Marks an object or component for destruction at the end of the frame.
 void destroy(Component& component);
+
+namespace detail {
+// True when T has Component's own (empty) update or lateUpdate: no class between them overrides it. A
+// hook that T overrides, or that is not reachable from here, counts as its own.
+template <typename T>
+constexpr bool inheritsUpdate = requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; };
+template <typename T>
+constexpr bool inheritsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>; };
+}  // namespace detail
 
 }  // namespace engine
 

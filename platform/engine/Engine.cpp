@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/SettingsStore.h"
 
 namespace engine {
@@ -131,32 +132,18 @@ void Engine::step(double dt) {
     runHooks(FramePhase::Input);
 
     phase_ = Phase::Start;
-    // Components made from here on (by start() or update()) wait for the next frame's start pass.
-    std::vector<Weak<Component>> starting;
-    starting.swap(unstarted_);
-    for (auto& weak : starting) {
-        Component* c = weak.get();
-        if (!c || c->started_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroyPending_) {
-            // Starts once it is first active and enabled, or once it is saved from a pending destroy
-            // (moved out from under a destroyed parent); dropped when it is freed.
-            unstarted_.push_back(weak);
-            continue;
-        }
-        c->started_ = true;
-        guarded(*c, "start", [c] { c->start(); });
-    }
+    startPass();
 
     phase_ = Phase::Update;
     runHooks(FramePhase::PreUpdate);
-    runComponentPass(&Component::update, "update");
+    runComponentPass(updaters_, &Component::update, "update");
 
     phase_ = Phase::Routines;
     routines_->run(RoutineScheduler::Pass::Routines);
     invokes_->run();
 
     phase_ = Phase::LateUpdate;
-    runComponentPass(&Component::lateUpdate, "lateUpdate");
+    runComponentPass(lateUpdaters_, &Component::lateUpdate, "lateUpdate");
 
     phase_ = Phase::EndOfFrame;
     routines_->run(RoutineScheduler::Pass::EndOfFrame);
@@ -178,10 +165,28 @@ void Engine::guarded(Component& component, const char* hook, Fn&& fn) {
     detail::callHook(component, hook, std::forward<Fn>(fn));
 }
 
-void Engine::runComponentPass(void (Component::*hook)(), const char* name) {
-    const size_t count = registry_.size();
+void Engine::joinPass(std::vector<PassEntry>& list, Component& c) {
+    const PassEntry entry{c.creationSeq_, &c};
+    if (list.empty() || list.back().seq < entry.seq) {
+        list.push_back(entry);
+        return;
+    }
+    list.insert(std::upper_bound(list.begin(), list.end(), entry.seq,
+                                 [](uint64_t seq, const PassEntry& e) { return seq < e.seq; }),
+                entry);
+}
+
+void Engine::leavePass(std::vector<PassEntry>& list, const Component& c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c.creationSeq_,
+                               [](const PassEntry& e, uint64_t seq) { return e.seq < seq; });
+    if (it != list.end() && it->component == &c) it->component = nullptr;
+}
+
+void Engine::runComponentPass(const std::vector<PassEntry>& list, void (Component::*hook)(), const char* name) {
+    // Components that start during the pass (none do: starts come before it) would join behind `count`.
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
+        Component* c = list[i].component;
         if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyPending_)
             guarded(*c, name, [c, hook] { (c->*hook)(); });
     }
@@ -238,14 +243,86 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
+    SceneChanges::structureChanged();
     object.parent_ = nullptr;
     return owned;
 }
 
+namespace {
+template <typename List, typename Key>
+auto firstAfter(List& list, double key, Key keyOf) {
+    return std::upper_bound(list.begin(), list.end(), key, [&](double k, const auto& e) { return k < keyOf(e); });
+}
+}  // namespace
+
 void Engine::registerComponent(Component& component) {
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
-    unstarted_.emplace_back(&component);
+    component.creationSeq_ = nextCreationSeq_++;
+    component.startKey_ = keyForNewComponent();
+    const double key = component.startKey_;
+    if (unstarted_.empty() || unstarted_.back().key <= key)
+        unstarted_.push_back({key, Weak<Component>(&component)});
+    else
+        unstarted_.insert(firstAfter(unstarted_, key, [](const Unstarted& e) { return e.key; }),
+                          Unstarted{key, Weak<Component>(&component)});
+}
+
+double Engine::keyForNewComponent() {
+    if (phase_ != Phase::Start || startingAt_ >= starting_.size()) return nextStartKey_++;
+    // Made by a start(): it takes that component's place, before whatever waited after it (as the
+    // order of a list that every pass rebuilds, putting back what is not ready, would have it).
+    double next = nextStartKey_;
+    if (startingAt_ + 1 < starting_.size()) next = std::min(next, starting_[startingAt_ + 1].key);
+    auto parked = firstAfter(parked_, insertAfter_, [](const Component* c) { return c->startKey_; });
+    if (parked != parked_.end()) next = std::min(next, (*parked)->startKey_);
+    const double key = insertAfter_ + (next - insertAfter_) / 2;  // equal keys keep the order they were given
+    insertAfter_ = key;
+    return key;
+}
+
+void Engine::startPass() {
+    // Components made from here on (by start() or update()) wait for the next frame's start pass.
+    starting_.swap(unstarted_);
+    for (startingAt_ = 0; startingAt_ < starting_.size(); ++startingAt_) {
+        Component* c = starting_[startingAt_].component.get();
+        if (!c || c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroyPending_) {
+            // Starts once it is first active and enabled, or once it is saved from a pending destroy
+            // (moved out from under a destroyed parent); dropped when it is freed.
+            park(*c);
+            continue;
+        }
+        c->started_ = true;
+        if (c->runsUpdate_) joinPass(updaters_, *c);
+        if (c->runsLateUpdate_) joinPass(lateUpdaters_, *c);
+        insertAfter_ = c->startKey_;
+        guarded(*c, "start", [c] { c->start(); });
+    }
+    starting_.clear();  // keeps its room for the next frame
+    startingAt_ = 0;
+}
+
+void Engine::park(Component& c) {
+    c.parked_ = true;
+    parked_.insert(firstAfter(parked_, c.startKey_, [](const Component* p) { return p->startKey_; }), &c);
+}
+
+void Engine::unpark(Component& c, bool requeue) {
+    if (!c.parked_) return;
+    c.parked_ = false;
+    auto it = std::lower_bound(parked_.begin(), parked_.end(), c.startKey_,
+                               [](const Component* p, double k) { return p->startKey_ < k; });
+    while (it != parked_.end() && *it != &c) ++it;
+    if (it != parked_.end()) parked_.erase(it);
+    if (!requeue || c.started_ || !c.alive()) return;
+    // Behind the entry whose start() runs it is still taken in this pass, as it would have been had it
+    // waited in the list.
+    const bool thisPass = phase_ == Phase::Start && startingAt_ < starting_.size() &&
+                          c.startKey_ > starting_[startingAt_].key;
+    auto& list = thisPass ? starting_ : unstarted_;
+    const auto keyOf = [](const Unstarted& e) { return e.key; };
+    list.insert(firstAfter(list, c.startKey_, keyOf), Unstarted{c.startKey_, Weak<Component>(&c)});
 }
 
 void Engine::activate(Component& c) {
@@ -258,6 +335,7 @@ void Engine::activate(Component& c) {
         c.enabledCalled_ = true;
         guarded(c, "onEnable", [&c] { c.onEnable(); });
     }
+    if (c.parked_ && c.alive()) unpark(c);  // may be ready to start now
 }
 
 void Engine::deactivate(Component& c) {
@@ -277,6 +355,7 @@ void Engine::markDestroy(Component& component) {
     if (component.destroyRequested_ || !component.alive()) return;
     component.destroyRequested_ = true;
     component.destroyPending_ = true;
+    SceneChanges::structureChanged();
     pendingComponents_.emplace_back(&component);
 }
 
@@ -284,7 +363,11 @@ void Engine::refreshDestroyPending(GameObject& object, bool parentPending) {
     const bool pending = parentPending || object.destroyRequested_ || object.freeing_;
     if (pending == object.destroyPending_) return;  // then its subtree is already right too
     object.destroyPending_ = pending;
-    for (auto& c : object.components_) c->destroyPending_ = pending || c->destroyRequested_ || !c->alive();
+    SceneChanges::structureChanged();
+    for (auto& c : object.components_) {
+        c->destroyPending_ = pending || c->destroyRequested_ || !c->alive();
+        if (!c->destroyPending_ && c->parked_) unpark(*c);  // saved from destruction: may start
+    }
     for (auto& child : object.children_) refreshDestroyPending(*child, pending);
 }
 
@@ -293,8 +376,12 @@ void Engine::teardownComponent(Component& c) {
     invokes_->cancelAllOf(c);
     c.messages_.clear();
     registry_[c.registryIndex_] = nullptr;
+    unpark(c, false);  // dead: not put back
+    if (c.started_ && c.runsUpdate_) leavePass(updaters_, c);
+    if (c.started_ && c.runsLateUpdate_) leavePass(lateUpdaters_, c);
     ++freedSlots_;
     c.markDead();
+    SceneChanges::structureChanged();
 }
 
 void Engine::freeObject(std::unique_ptr<GameObject> object) {
@@ -311,6 +398,7 @@ void Engine::freeObject(std::unique_ptr<GameObject> object) {
             tree.push_back(g);
             g->destroyPending_ = true;
             g->freeing_ = true;
+            SceneChanges::structureChanged();
             for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(it->get());
         }
         return tree;
@@ -361,6 +449,8 @@ void Engine::runDestroyPhase() {
     if (freedSlots_ > 64 && freedSlots_ * 4 > registry_.size()) {
         std::erase(registry_, nullptr);
         for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        std::erase_if(updaters_, [](const PassEntry& e) { return !e.component; });
+        std::erase_if(lateUpdaters_, [](const PassEntry& e) { return !e.component; });
         freedSlots_ = 0;
     }
     routines_->compact();

@@ -151,9 +151,17 @@ private:
     template <typename Fn>
     void guarded(Component& component, const char* hook, Fn&& fn);
 
-    // Calls `hook` (update or lateUpdate) on every started, enabled and active component in creation
-    // order; components made during the pass wait for the next frame.
-    void runComponentPass(void (Component::*hook)(), const char* name);
+    // The started components whose class has its own update (or lateUpdate), in creation order; null
+    // where one was freed. A component joins when it starts.
+    struct PassEntry {
+        uint64_t seq;
+        Component* component;
+    };
+    // Calls `hook` (update or lateUpdate) on every started, enabled and active component of `list` in
+    // creation order; components made during the pass wait for the next frame.
+    void runComponentPass(const std::vector<PassEntry>& list, void (Component::*hook)(), const char* name);
+    static void joinPass(std::vector<PassEntry>& list, Component& component);
+    static void leavePass(std::vector<PassEntry>& list, const Component& component);
 
     // Routines and delayed calls, for Component.
     RoutineHandle startRoutine(Component& host, Routine routine);
@@ -172,8 +180,28 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> registry_;  // creation order; null where a component was freed
+    uint64_t nextCreationSeq_ = 0;
+    std::vector<PassEntry> updaters_;
+    std::vector<PassEntry> lateUpdaters_;
     size_t freedSlots_ = 0;
-    std::vector<Weak<Component>> unstarted_;
+    // Components that have not started, in the order the start pass takes them (by key). Those found
+    // not ready (inactive, disabled, or pending destruction) are set aside in `parked_`, in the same
+    // order, and put back when they are next activated or saved from destruction: they cost nothing per
+    // frame until then.
+    struct Unstarted {
+        double key;
+        Weak<Component> component;
+    };
+    std::vector<Unstarted> unstarted_;  // for the next start pass
+    std::vector<Unstarted> starting_;   // the one running
+    size_t startingAt_ = 0;             // the entry whose start() runs
+    std::vector<Component*> parked_;    // by startKey_
+    double nextStartKey_ = 0.0;         // above every key given
+    double insertAfter_ = 0.0;          // during a start(): where the components it makes go
+    void park(Component& component);
+    void unpark(Component& component, bool requeue = true);
+    void startPass();
+    double keyForNewComponent();
     std::vector<Weak<GameObject>> pendingObjects_;
     std::vector<Weak<Component>> pendingComponents_;
 

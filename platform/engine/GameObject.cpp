@@ -1,10 +1,12 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneChanges.h"
 
 namespace engine {
 
@@ -16,6 +18,7 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
     Engine& engine = Engine::get();
     std::unique_ptr<GameObject> owned(new GameObject(engine, std::move(name)));
     GameObject& ref = *owned;
+    SceneChanges::structureChanged();
     if (parent) {
         ref.parent_ = parent;
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
@@ -50,6 +53,10 @@ GameObject& instantiate(const GameObject& original, GameObject* parent) {
             std::unique_ptr<Component> cloned = component->clone();
             if (!cloned) continue;
             cloned->enabled_ = component->enabled_;
+            if (typeid(*cloned) == typeid(*component)) {  // the same class: the same hooks
+                cloned->runsUpdate_ = component->runsUpdate_;
+                cloned->runsLateUpdate_ = component->runsLateUpdate_;
+            }
             copy.attach(std::move(cloned));
         }
         made[i] = &copy;
@@ -67,6 +74,7 @@ GameObject* GameObject::root() {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    SceneChanges::structureChanged();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -122,6 +130,7 @@ void GameObject::setParent(GameObject* parent, int index) {
                                                                                : static_cast<size_t>(index);
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
     parent_ = parent;
+    SceneChanges::structureChanged();
     // Moved out from under a destroyed object it survives; moved under one it goes with it.
     engine_->refreshDestroyPending(*this, parent && parent->destroyPending_);
     refreshActive(parent ? parent->activeInHierarchy_ : true);
@@ -156,6 +165,7 @@ void GameObject::setSiblingIndex(int index) {
     auto& siblings = parent_ ? parent_->children_ : engine_->roots_;
     const int current = siblingIndex();
     if (current < 0) return;
+    SceneChanges::structureChanged();
     std::unique_ptr<GameObject> owned = std::move(siblings[static_cast<size_t>(current)]);
     siblings.erase(siblings.begin() + current);
     const size_t at = index < 0 || static_cast<size_t>(index) > siblings.size() ? siblings.size()
@@ -167,6 +177,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     c.destroyPending_ = destroyPending_;
+    SceneChanges::structureChanged();
     components_.push_back(std::move(component));
     engine_->registerComponent(c);
     if (activeInHierarchy_) engine_->activate(c);

@@ -57,6 +57,9 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // A component whose class keeps the empty hooks is left out of those passes.
+        ref.runsUpdate_ = !detail::inheritsUpdate<T>;
+        ref.runsLateUpdate_ = !detail::inheritsLateUpdate<T>;
         attach(std::move(owned));
         return ref;
     }
@@ -69,6 +72,13 @@ public:
     void forEachComponent(Fn&& fn) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
+    }
+    // The first live component of type T on this object for which pred(T&) holds, or null; builds no list.
+    template <typename T, typename Pred>
+    T* firstComponent(Pred&& pred) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && pred(*t)) return t;
+        return nullptr;
     }
     // Searches this object, then its descendants depth first. Without includeInactive only active objects
     // are searched, so an inactive object finds nothing, not even on itself.

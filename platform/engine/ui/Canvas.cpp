@@ -1,4 +1,5 @@
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/SceneChanges.h"
 
 #include <cmath>
 #include <string>
@@ -12,6 +13,10 @@
 
 namespace engine {
 
+namespace {
+bool isEnabled(const Component& c) { return c.enabled(); }
+}  // namespace
+
 void Canvas::awake() { RectTransform::ensure(gameObject()); }
 
 void Canvas::setWorldCamera(Camera* camera) { worldCamera_ = camera; }
@@ -22,30 +27,26 @@ Camera* Canvas::eventCamera() const {
 
 bool Canvas::isRootCanvas() const {
     for (const GameObject* g = gameObject().parent(); g; g = g->parent())
-        for (Canvas* c : g->getComponents<Canvas>())
-            if (c->enabled()) return false;
+        if (g->firstComponent<Canvas>(isEnabled)) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* top = this;
     for (const GameObject* g = gameObject().parent(); g; g = g->parent())
-        for (Canvas* c : g->getComponents<Canvas>())
-            if (c->enabled()) {
-                top = c;
-                break;
-            }
+        if (Canvas* c = g->firstComponent<Canvas>(isEnabled)) top = c;
     return top;
 }
 
 float Canvas::scaleFactor() const {
     if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
-    for (CanvasScaler* s : gameObject().getComponents<CanvasScaler>())
-        if (s->enabled()) return s->scaleFor(Screen::width(), Screen::height());
+    if (CanvasScaler* s = gameObject().firstComponent<CanvasScaler>(isEnabled))
+        return s->scaleFor(Screen::width(), Screen::height());
     return scaleFactor_;
 }
 
 void Canvas::setScaleFactor(float factor) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!(factor > 0.0f) || !std::isfinite(factor)) {
         Log::error("Canvas.scaleFactor " + std::to_string(factor) + " refused");
         return;

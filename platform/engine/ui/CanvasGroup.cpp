@@ -14,6 +14,7 @@ void CanvasGroup::setAlpha(float alpha) {
         return;
     }
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    ++changes_;
 }
 
 std::unique_ptr<Component> CanvasGroup::clone() const {

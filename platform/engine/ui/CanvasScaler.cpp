@@ -1,4 +1,5 @@
 #include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/SceneChanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 namespace engine {
 
 void CanvasScaler::setScaleFactor(float factor) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!(factor > 0.0f) || !std::isfinite(factor)) {
         Log::error("CanvasScaler.scaleFactor " + std::to_string(factor) + " refused");
         return;
@@ -17,6 +19,7 @@ void CanvasScaler::setScaleFactor(float factor) {
 }
 
 void CanvasScaler::setReferenceResolution(Vector2 resolution) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!(resolution.x > 0.0f && resolution.y > 0.0f) || !resolution.isFinite()) {
         Log::error("CanvasScaler.referenceResolution " + std::to_string(resolution.x) + "x" +
                    std::to_string(resolution.y) + " refused");
@@ -26,6 +29,7 @@ void CanvasScaler::setReferenceResolution(Vector2 resolution) {
 }
 
 void CanvasScaler::setMatchWidthOrHeight(float match) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!std::isfinite(match)) {
         Log::error("CanvasScaler.matchWidthOrHeight: value not finite; refused");
         return;

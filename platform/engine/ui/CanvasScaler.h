@@ -5,6 +5,7 @@
 //   (match 0), its height (match 1) or a blend between them in log space; Expand and Shrink take the
 //   smaller or the larger of the two ratios instead.
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/Geometry.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode uiScaleMode() const { return mode_; }
-    void setUiScaleMode(ScaleMode mode) { mode_ = mode; }
+    void setUiScaleMode(ScaleMode mode) { mode_ = mode; SceneChanges::valuesChanged(); }
     // ConstantPixelSize only. Values of 0 or below, or not finite, are refused with a log line.
     float scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(float factor);
@@ -23,7 +24,7 @@ public:
     Vector2 referenceResolution() const { return reference_; }
     void setReferenceResolution(Vector2 resolution);
     ScreenMatchMode screenMatchMode() const { return matchMode_; }
-    void setScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; }
+    void setScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; SceneChanges::valuesChanged(); }
     // 0 matches the width, 1 the height; clamped to 0..1 (not finite: refused).
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float match);

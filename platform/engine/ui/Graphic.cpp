@@ -27,8 +27,7 @@ RectTransform& Graphic::rectTransform() const { return RectTransform::ensure(gam
 
 Canvas* Graphic::canvas() const {
     for (const GameObject* g = &gameObject(); g; g = g->parent())
-        for (Canvas* c : g->getComponents<Canvas>())
-            if (c->enabled()) return c;
+        if (Canvas* c = g->firstComponent<Canvas>([](const Canvas& canvas) { return canvas.enabled(); })) return c;
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/SceneChanges.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +12,7 @@
 namespace engine {
 
 void GridLayoutGroup::setConstraintCount(int count) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (count < 1) {
         Log::error("GridLayoutGroup.constraintCount " + std::to_string(count) + " refused");
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Children in cells of one size, filled row by row (or column by column) from a start corner.
 #include "platform/engine/ui/Geometry.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -12,15 +13,15 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vector2 cellSize() const { return cellSize_; }
-    void setCellSize(Vector2 size) { cellSize_ = size; }
+    void setCellSize(Vector2 size) { cellSize_ = size; SceneChanges::valuesChanged(); }
     Vector2 spacing() const { return spacing_; }
-    void setSpacing(Vector2 spacing) { spacing_ = spacing; }
+    void setSpacing(Vector2 spacing) { spacing_ = spacing; SceneChanges::valuesChanged(); }
     Corner startCorner() const { return startCorner_; }
-    void setStartCorner(Corner corner) { startCorner_ = corner; }
+    void setStartCorner(Corner corner) { startCorner_ = corner; SceneChanges::valuesChanged(); }
     Axis startAxis() const { return startAxis_; }
-    void setStartAxis(Axis axis) { startAxis_ = axis; }
+    void setStartAxis(Axis axis) { startAxis_ = axis; SceneChanges::valuesChanged(); }
     Constraint constraint() const { return constraint_; }
-    void setConstraint(Constraint constraint) { constraint_ = constraint; }
+    void setConstraint(Constraint constraint) { constraint_ = constraint; SceneChanges::valuesChanged(); }
     int constraintCount() const { return constraintCount_; }
     // Below 1: refused with a log line.
     void setConstraintCount(int count);

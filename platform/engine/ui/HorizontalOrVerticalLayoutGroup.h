@@ -3,6 +3,7 @@
 // a child's size along an axis the group sets it (from the child's layout sizes and the space left); without
 // it the child keeps its size. Force-expand gives every child a share of the spare room.
 #include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/LayoutUtility.h"
 
 namespace engine {
@@ -12,15 +13,15 @@ class RectTransform;
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return spacing_; }
-    void setSpacing(float spacing) { spacing_ = spacing; }
+    void setSpacing(float spacing) { spacing_ = spacing; SceneChanges::valuesChanged(); }
     bool childControlWidth() const { return control_[0]; }
     bool childControlHeight() const { return control_[1]; }
-    void setChildControlWidth(bool v) { control_[0] = v; }
-    void setChildControlHeight(bool v) { control_[1] = v; }
+    void setChildControlWidth(bool v) { control_[0] = v; SceneChanges::valuesChanged(); }
+    void setChildControlHeight(bool v) { control_[1] = v; SceneChanges::valuesChanged(); }
     bool childForceExpandWidth() const { return expand_[0]; }
     bool childForceExpandHeight() const { return expand_[1]; }
-    void setChildForceExpandWidth(bool v) { expand_[0] = v; }
-    void setChildForceExpandHeight(bool v) { expand_[1] = v; }
+    void setChildForceExpandWidth(bool v) { expand_[0] = v; SceneChanges::valuesChanged(); }
+    void setChildForceExpandHeight(bool v) { expand_[1] = v; SceneChanges::valuesChanged(); }
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/Sprite.h"
 
 namespace engine {
@@ -16,7 +17,10 @@ public:
     using FillOrigin = int;
 
     const SpritePtr& sprite() const { return sprite_; }
-    void setSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    void setSprite(SpritePtr sprite) {
+        if (sprite != sprite_) SceneChanges::valuesChanged();  // its preferred size
+        sprite_ = std::move(sprite);
+    }
 
     Type type() const { return type_; }
     void setType(Type type) { type_ = type; }

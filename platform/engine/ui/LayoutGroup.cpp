@@ -17,8 +17,8 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
         if (!c->activeInHierarchy()) continue;
         RectTransform* rt = RectTransform::of(*c);
         if (!rt) continue;
-        bool ignore = false;
-        for (LayoutElement* e : c->getComponents<LayoutElement>()) ignore = ignore || (e->enabled() && e->ignoreLayout);
+        const bool ignore =
+            c->firstComponent<LayoutElement>([](const LayoutElement& e) { return e.enabled() && e.ignoreLayout(); });
         if (!ignore) out.push_back(rt);
     }
     return out;

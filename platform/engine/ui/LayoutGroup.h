@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/ui/Geometry.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/LayoutController.h"
 #include "platform/engine/ui/LayoutUtility.h"
 
@@ -23,9 +24,9 @@ struct RectOffset {
 class LayoutGroup : public LayoutController {
 public:
     RectOffset padding() const { return padding_; }
-    void setPadding(RectOffset padding) { padding_ = padding; }
+    void setPadding(RectOffset padding) { padding_ = padding; SceneChanges::valuesChanged(); }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void setChildAlignment(TextAnchor anchor) { childAlignment_ = anchor; }
+    void setChildAlignment(TextAnchor anchor) { childAlignment_ = anchor; SceneChanges::valuesChanged(); }
 
     // The group's own sizes, as its last input calculation found them.
     LayoutSizes totals(int axis) const { return totals_[axis == 0 ? 0 : 1]; }

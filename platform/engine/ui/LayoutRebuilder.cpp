@@ -52,7 +52,7 @@ void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform& root) {
 }
 
 void LayoutRebuilder::rebuildAll() {
-    if (auto* runtime = ui_detail::UIRuntime::get()) runtime->runLayout();
+    if (auto* runtime = ui_detail::UIRuntime::get()) runtime->runLayout(true);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/Canvas.h"
 
 namespace engine {
@@ -44,25 +45,25 @@ bool RectTransform::refuseNonFinite(const char* what, bool finite) const {
 }
 
 void RectTransform::setAnchorMin(Vector2 v) {
-    if (!refuseNonFinite("anchorMin", v.isFinite())) anchorMin_ = v;
+    if (!refuseNonFinite("anchorMin", v.isFinite())) assign(anchorMin_, v);
 }
 void RectTransform::setAnchorMax(Vector2 v) {
-    if (!refuseNonFinite("anchorMax", v.isFinite())) anchorMax_ = v;
+    if (!refuseNonFinite("anchorMax", v.isFinite())) assign(anchorMax_, v);
 }
 void RectTransform::setPivot(Vector2 v) {
-    if (!refuseNonFinite("pivot", v.isFinite())) pivot_ = v;
+    if (!refuseNonFinite("pivot", v.isFinite())) assign(pivot_, v);
 }
 void RectTransform::setAnchoredPosition(Vector2 v) {
-    if (!refuseNonFinite("anchoredPosition", v.isFinite())) anchoredPosition_ = v;
+    if (!refuseNonFinite("anchoredPosition", v.isFinite())) assign(anchoredPosition_, v);
 }
 void RectTransform::setSizeDelta(Vector2 v) {
-    if (!refuseNonFinite("sizeDelta", v.isFinite())) sizeDelta_ = v;
+    if (!refuseNonFinite("sizeDelta", v.isFinite())) assign(sizeDelta_, v);
 }
 void RectTransform::setLocalScale(Vector3 v) {
-    if (!refuseNonFinite("localScale", v.isFinite())) localScale_ = v;
+    if (!refuseNonFinite("localScale", v.isFinite())) assign(localScale_, v);
 }
 void RectTransform::setLocalEulerAngles(Vector3 v) {
-    if (!refuseNonFinite("localEulerAngles", v.isFinite())) localEuler_ = v;
+    if (!refuseNonFinite("localEulerAngles", v.isFinite())) assign(localEuler_, v);
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::scale(sizeDelta_, pivot_); }
@@ -74,22 +75,28 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::setOffsetMin(Vector2 v) {
     if (refuseNonFinite("offsetMin", v.isFinite())) return;
     const Vector2 shift = v - offsetMin();
+    const Values before = values();
     sizeDelta_ -= shift;
     anchoredPosition_ += Vector2::scale(shift, Vector2::one() - pivot_);
+    noteChange(before);
 }
 
 void RectTransform::setOffsetMax(Vector2 v) {
     if (refuseNonFinite("offsetMax", v.isFinite())) return;
     const Vector2 shift = v - offsetMax();
+    const Values before = values();
     sizeDelta_ += shift;
     anchoredPosition_ += Vector2::scale(shift, pivot_);
+    noteChange(before);
 }
 
 void RectTransform::stretchToParent() {
+    const Values before = values();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {0, 0};
     anchoredPosition_ = {0, 0};
+    noteChange(before);
 }
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
@@ -100,19 +107,33 @@ void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const float parentSize = i == 0 ? parentRect.width : parentRect.height;
     const float span = i == 0 ? anchorMax_.x - anchorMin_.x : anchorMax_.y - anchorMin_.y;
+    const Values before = values();
     (i == 0 ? sizeDelta_.x : sizeDelta_.y) = size - parentSize * span;
+    noteChange(before);
 }
 
 void RectTransform::setInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     if (refuseNonFinite("inset or size", std::isfinite(inset) && std::isfinite(size))) return;
     const bool horizontal = edge == Edge::Left || edge == Edge::Right;
     const bool far = edge == Edge::Right || edge == Edge::Top;  // anchored at 1 along the axis
+    const Values before = values();
     float& aMin = horizontal ? anchorMin_.x : anchorMin_.y;
     float& aMax = horizontal ? anchorMax_.x : anchorMax_.y;
     aMin = aMax = far ? 1.0f : 0.0f;
     (horizontal ? sizeDelta_.x : sizeDelta_.y) = size;
     const float p = horizontal ? pivot_.x : pivot_.y;
     (horizontal ? anchoredPosition_.x : anchoredPosition_.y) = far ? -inset - size * (1.0f - p) : inset + size * p;
+    noteChange(before);
+}
+
+RectTransform::Values RectTransform::values() const {
+    return {anchorMin_.x, anchorMin_.y, anchorMax_.x, anchorMax_.y, pivot_.x, pivot_.y, anchoredPosition_.x,
+            anchoredPosition_.y, sizeDelta_.x, sizeDelta_.y, localScale_.x, localScale_.y, localScale_.z,
+            localEuler_.x, localEuler_.y, localEuler_.z};
+}
+
+void RectTransform::noteChange(const Values& before) const {
+    if (values() != before) SceneChanges::valuesChanged();
 }
 
 Rect RectTransform::rectIn(const Rect& parentRect) const {
@@ -131,9 +152,7 @@ Affine2D RectTransform::localToParent(const Rect& parentRect) const {
 namespace {
 // The enabled canvas on this object, if any.
 Canvas* enabledCanvas(const GameObject& object) {
-    for (Canvas* c : object.getComponents<Canvas>())
-        if (c->enabled()) return c;
-    return nullptr;
+    return object.firstComponent<Canvas>([](const Canvas& c) { return c.enabled(); });
 }
 }  // namespace
 
@@ -222,7 +241,7 @@ void RectTransform::setPosition(Vector3 world) {
     }
     const Vector2 inParent = inverse.apply(world.xy());
     const Vector2 current = localToParent(parentRect).apply({0, 0});
-    anchoredPosition_ += inParent - current;
+    assign(anchoredPosition_, anchoredPosition_ + (inParent - current));
 }
 
 Vector2 RectTransform::transformPoint(Vector2 local) const { return localToWorld().apply(local); }
@@ -263,6 +282,7 @@ bool RectTransform::setParent(RectTransform* newParent, bool worldPositionStays)
     }
     // The new local map: parent⁻¹ · old world map, taken apart into turn, scale and position.
     const Affine2D local = parentInverse * oldToWorld;
+    const Values before = values();
     const float sx = std::sqrt(local.a * local.a + local.b * local.b);
     const float degrees = std::atan2(local.b, local.a) * 180.0f / 3.14159265358979323846f;
     const float sy = sx > 0.0f ? local.determinant() / sx : std::sqrt(local.c * local.c + local.d * local.d);
@@ -274,6 +294,7 @@ bool RectTransform::setParent(RectTransform* newParent, bool worldPositionStays)
     anchoredPosition_ = {0, 0};
     const Vector2 reference = localToParent(parentRect).apply({0, 0});
     anchoredPosition_ = Vector2{local.tx, local.ty} - reference;
+    noteChange(before);
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/Geometry.h"
 
 namespace engine {
@@ -109,6 +110,16 @@ private:
     void parentFrame(Affine2D& toWorld, Rect& parentRect) const;
     void frame(Affine2D& toWorld, Rect& ownRect) const;
     bool refuseNonFinite(const char* what, bool finite) const;
+    // Every local value, to tell whether an edit changed any (layout is redone only after a change).
+    using Values = std::array<float, 16>;
+    Values values() const;
+    void noteChange(const Values& before) const;
+    template <typename V>
+    static void assign(V& field, const V& value) {
+        const bool changed = !(field == value);
+        field = value;
+        if (changed) SceneChanges::valuesChanged();
+    }
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

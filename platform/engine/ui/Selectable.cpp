@@ -1,6 +1,7 @@
 #include "platform/engine/ui/Selectable.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -33,7 +34,18 @@ void Selectable::setInteractable(bool value) {
 }
 
 bool Selectable::isInteractable() const {
-    return interactable_ && isActiveAndEnabled() && CanvasGroup::allowsInteraction(gameObject());
+    return interactable_ && isActiveAndEnabled() && groupsAllowInteraction();
+}
+
+bool Selectable::groupsAllowInteraction() const {
+    const uint64_t structure = SceneChanges::structure(), changes = CanvasGroup::changes();
+    if (!groupsKnown_ || structure != groupsStructureSeen_ || changes != groupsChangesSeen_) {
+        groupsAllow_ = CanvasGroup::allowsInteraction(gameObject());
+        groupsStructureSeen_ = structure;
+        groupsChangesSeen_ = changes;
+        groupsKnown_ = true;
+    }
+    return groupsAllow_;
 }
 
 void Selectable::setTargetGraphic(Graphic* graphic) {

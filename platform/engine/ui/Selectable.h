@@ -1,6 +1,8 @@
 #pragma once
 // Selectable: the base of controls that react to pointers (Button). It can be switched off
 // (interactable), which canvas groups above it can do too, and it tints its target graphic by state.
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/EventHandlers.h"
@@ -53,6 +55,13 @@ protected:
 private:
     bool interactable_ = true;
     bool pressed_ = false;
+    // What the canvas groups above allow, kept while the scene's structure and the groups are unchanged
+    // (asked every frame by lateUpdate).
+    bool groupsAllowInteraction() const;
+    mutable uint64_t groupsStructureSeen_ = 0;
+    mutable uint64_t groupsChangesSeen_ = 0;
+    mutable bool groupsKnown_ = false;
+    mutable bool groupsAllow_ = true;
     Weak<Graphic> targetGraphic_;
     bool targetSet_ = false;  // chosen by setTargetGraphic: never replaced by the object's own graphic
     Transition transition_ = Transition::ColorTint;

@@ -1,4 +1,5 @@
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/SceneChanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ std::unique_ptr<Component> Text::clone() const {
 }
 
 void Text::setFontSize(float size) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!(size > 0.0f) || !std::isfinite(size)) {
         Log::error("Text.fontSize " + std::to_string(size) + " of '" + name() + "' refused");
         return;
@@ -42,6 +44,7 @@ void Text::setFontSize(float size) {
 }
 
 void Text::setLineSpacing(float spacing) {
+    SceneChanges::valuesChanged();  // layout reads it
     if (!std::isfinite(spacing)) {
         Log::error("Text.lineSpacing of '" + name() + "': value not finite; refused");
         return;

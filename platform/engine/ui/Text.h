@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/SceneChanges.h"
 
 namespace engine {
 
@@ -16,7 +17,10 @@ public:
     enum class VerticalOverflow { Truncate, Overflow };
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) {
+        if (text != text_) SceneChanges::valuesChanged();  // its preferred size
+        text_ = std::move(text);
+    }
     // The line height in units; 0 or below, or not finite, is refused with a log line.
     float fontSize() const { return fontSize_; }
     void setFontSize(float size);

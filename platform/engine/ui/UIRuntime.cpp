@@ -5,6 +5,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneChanges.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/LayoutController.h"
 
@@ -67,17 +69,25 @@ EventSystem* UIRuntime::currentEventSystem() {
 }
 
 void UIRuntime::addLayoutController(Component& controller) {
+    SceneChanges::structureChanged();
     removeLayoutController(controller);
     layoutControllers_.emplace_back(&controller);
 }
 
 void UIRuntime::removeLayoutController(Component& controller) {
+    SceneChanges::structureChanged();
     std::erase_if(layoutControllers_,
                   [&](const Weak<Component>& w) { return !w.alive() || w.get() == &controller; });
 }
 
-void UIRuntime::runLayout() {
+UIRuntime::LayoutInputs UIRuntime::currentLayoutInputs() {
+    return {SceneChanges::structure(), SceneChanges::values(), Screen::width(), Screen::height()};
+}
+
+void UIRuntime::runLayout(bool force) {
     if (layingOut_) return;  // a controller that asks for a rebuild while one runs
+    const LayoutInputs before = currentLayoutInputs();
+    if (!force && settled_ && before == settledInputs_) return;
     layingOut_ = true;
     std::vector<LayoutController*> controllers;
     controllers.reserve(layoutControllers_.size());
@@ -85,6 +95,9 @@ void UIRuntime::runLayout() {
         if (auto* c = dynamic_cast<LayoutController*>(w.get())) controllers.push_back(c);
     runLayoutPass(std::move(controllers));
     layingOut_ = false;
+    // A pass that moved or resized something may move more in the next one (as a pass every frame would).
+    settledInputs_ = currentLayoutInputs();
+    settled_ = settledInputs_ == before;
 }
 
 void UIRuntime::deliverInput() {

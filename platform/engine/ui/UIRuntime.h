@@ -3,6 +3,7 @@
 // the layout controllers, and the frame hooks that deliver input (input phase) and lay out the tree
 // (before input is delivered, and after lateUpdate). One of the engine's subsystems: made on first use,
 // freed when that engine ends. Internal to platform/engine/ui; main thread only, but the queue takes a lock.
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,8 +56,10 @@ public:
     void addLayoutController(Component& controller);
     void removeLayoutController(Component& controller);
     // Recomputes every active layout controller: inputs bottom-up, then sizes and places top-down,
-    // first horizontally, then vertically.
-    void runLayout();
+    // first horizontally, then vertically. Without `force`, a pass is left out when nothing it reads has
+    // changed since the last one ended (the scene's change counts and the screen's size are the same):
+    // it would write the values it wrote then.
+    void runLayout(bool force = false);
 
 private:
     void deliverInput();
@@ -70,6 +73,17 @@ private:
     std::vector<Weak<EventSystem>> eventSystems_;  // most recently enabled last
     std::vector<Weak<Component>> layoutControllers_;
     bool layingOut_ = false;
+    // What the last pass read, taken as it ended; a pass that changed what it reads is not settled.
+    struct LayoutInputs {
+        uint64_t structure = 0;
+        uint64_t values = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    static LayoutInputs currentLayoutInputs();
+    LayoutInputs settledInputs_;
+    bool settled_ = false;
 };
 
 }  // namespace engine::ui_detail

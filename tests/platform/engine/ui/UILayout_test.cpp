@@ -38,8 +38,8 @@ protected:
     }
     LayoutElement& element(RectTransform& rt, float preferredHeight, float flexibleHeight) {
         auto& e = rt.gameObject().addComponent<LayoutElement>();
-        e.preferredHeight = preferredHeight;
-        e.flexibleHeight = flexibleHeight;
+        e.setPreferredHeight(preferredHeight);
+        e.setFlexibleHeight(flexibleHeight);
         return e;
     }
     testing_support::TestWorld world;
@@ -72,7 +72,7 @@ TEST_F(UILayoutTest, AHorizontalGroupLinesChildrenUpByAlignmentPaddingAndSpacing
         RectTransform& hidden = child(group, "Hidden", 500, 500);
         hidden.gameObject().setActive(false);
         RectTransform& ignored = child(group, "Ignored", 30, 30);
-        ignored.gameObject().addComponent<LayoutElement>().ignoreLayout = true;
+        ignored.gameObject().addComponent<LayoutElement>().setIgnoreLayout(true);
         RectTransform& d = child(group, "D", 70, 30);
         world.step();
 
@@ -97,7 +97,7 @@ TEST_F(UILayoutTest, AVerticalGroupThatControlsSizesSharesSpareRoomByFlexibility
     RectTransform& a = child(group, "A", 5, 5);
     RectTransform& b = child(group, "B", 5, 5);
     RectTransform& c = child(group, "C", 5, 5);
-    element(a, 50, 0).minHeight = 20;
+    element(a, 50, 0).setMinHeight(20);
     element(b, 50, 1);
     element(c, 50, 2);
     world.step();
