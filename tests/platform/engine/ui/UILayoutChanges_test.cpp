@@ -155,8 +155,9 @@ TEST_F(UILayoutChangesTest, EveryKindOfChangeIsLaidOutAsAFullPassWouldLayItOut) 
         const std::vector<Rect> framed = worldRects();
         engine::LayoutRebuilder::rebuildAll();
         EXPECT_EQ(framed, worldRects()) << "the frames missed the change";
-        if (std::string(change.what) != "group disabled" && std::string(change.what) != "element disabled")
+        if (std::string(change.what) != "group disabled" && std::string(change.what) != "element disabled") {
             EXPECT_NE(framed, before) << "the change moves something";
+        }
     }
 }
 
