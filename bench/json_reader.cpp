@@ -5,7 +5,8 @@
 //   - "numbers": lists and records of numbers of every form (integers, decimals, exponents, 17 digits).
 // Each case is a parse plus a full walk of the result (every node visited, every number added, every
 // string and key measured), so a lazy parser pays for what it skipped and a tree pays for its walk:
-//   - JsonDecoder walked with borrowed views, and JsonDecoder-values walked with owning JsonValues;
+//   - JsonDecoder walked with borrowed views (JsonView), and JsonDecoder-values walked with owning
+//     JsonValues (a shared reference per node);
 //   - nlohmann::json; RapidJSON in its default mode and in its exact-number mode (full precision);
 //   - simdjson's DOM and its on-demand front, each with one parser reused and a padded copy of the text.
 // Before any case runs, every parser's walk of every document must agree with JsonDecoder's: node count,
@@ -34,6 +35,7 @@
 
 #include "bench/BenchSummary.h"
 #include "sdk/core/JsonDecoder.h"
+#include "sdk/core/JsonView.h"
 
 namespace {
 
@@ -274,6 +276,7 @@ struct Tally {
 
 // ---- the walks ----
 
+// JsonValue's own walk: every child and iteration step shares the ownership of the tree.
 void walk(const MyJson::JsonValue& value, Tally& t) {
     ++t.nodes;
     switch (value.type()) {
@@ -281,6 +284,25 @@ void walk(const MyJson::JsonValue& value, Tally& t) {
         case MyJson::JsonType::String: t.stringBytes += value.asString().size(); break;
         case MyJson::JsonType::List:
             for (MyJson::JsonValue element : value.elements()) walk(element, t);
+            break;
+        case MyJson::JsonType::Dictionary:
+            for (const auto& [key, member] : value.members()) {
+                t.keyBytes += key.size();
+                walk(member, t);
+            }
+            break;
+        default: break;
+    }
+}
+
+// The borrowed walk: nothing is counted per node.
+void walk(MyJson::JsonView value, Tally& t) {
+    ++t.nodes;
+    switch (value.type()) {
+        case MyJson::JsonType::Number: t.number(value.asNumber()); break;
+        case MyJson::JsonType::String: t.stringBytes += value.asString().size(); break;
+        case MyJson::JsonType::List:
+            for (MyJson::JsonView element : value.elements()) walk(element, t);
             break;
         case MyJson::JsonType::Dictionary:
             for (const auto& [key, member] : value.members()) {
@@ -413,6 +435,13 @@ struct Parsers {
 bool parseWalkJsonDecoder(const std::string& text, Parsers&, Tally& t) {
     MyJson::JsonDecoder decoder;
     const MyJson::JsonValue root = decoder.Decode(text);
+    walk(root.view(), t);
+    return !decoder.errorMessage;
+}
+
+bool parseWalkJsonDecoderValues(const std::string& text, Parsers&, Tally& t) {
+    MyJson::JsonDecoder decoder;
+    const MyJson::JsonValue root = decoder.Decode(text);
     walk(root, t);
     return !decoder.errorMessage;
 }
@@ -458,6 +487,7 @@ struct Parser {
 
 const Parser kParsers[] = {
     {"JsonDecoder", parseWalkJsonDecoder, true},
+    {"JsonDecoder-values", parseWalkJsonDecoderValues, true},
     {"nlohmann", parseWalkNlohmann, true},
     {"RapidJSON", parseWalkRapidJSON<rapidjson::kParseDefaultFlags>, false},
     {"RapidJSON-exact", parseWalkRapidJSON<rapidjson::kParseFullPrecisionFlag>, true},
