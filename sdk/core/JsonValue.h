@@ -154,7 +154,7 @@ public:
     JsonRange<JsonMemberIterator> members() const;
 
     // A borrowed view of this value, for walking the tree without a reference count per node: valid
-    // while this value lives (see JsonView.h).
+    // while this value lives and is not assigned another (see JsonView.h).
     JsonView view() const noexcept;
 
     // Compact JSON text of the value, for logs and diagnostics. Numbers come out in their shortest

@@ -4,8 +4,9 @@
 // It is the way to walk a whole tree (JsonValue's children each share the ownership of the tree, which
 // costs an atomic count per node).
 //
-// A view owns nothing: it stays valid while the JsonValue it was taken from lives (for a tree value,
-// while any JsonValue of that tree lives). Keep a JsonValue for anything held beyond that.
+// A view owns nothing: it stays valid while the JsonValue it was taken from lives and is not assigned
+// another value; views of its children, while any JsonValue of the same tree lives. Keep a JsonValue
+// for anything held beyond that.
 #include <cstddef>
 #include <iterator>
 #include <optional>
