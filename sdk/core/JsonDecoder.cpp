@@ -77,7 +77,7 @@ JsonValue JsonDecoder::Decode(std::string_view text) {
                 textCopy_ = copy;
                 lexer = Lexer(std::string_view(copy, text.size()), parseNumbersAsFloat);
             }
-            root = ParseValue(0);
+            root = ParseValue(0, lexer.PeekToken());
         }
     } catch (const std::bad_alloc&) {
         // A text too big for the memory left is refused like any other bad text.
@@ -93,9 +93,9 @@ JsonValue JsonDecoder::Decode(std::string_view text) {
     return JsonValue(std::move(tree), root);
 }
 
-detail::Node JsonDecoder::ParseValue(int depth) {
+detail::Node JsonDecoder::ParseValue(int depth, Lexer::Token next) {
     detail::Node node;
-    switch (lexer_->PeekToken()) {
+    switch (next) {
         case Lexer::Token::Null:
             lexer_->NextToken();
             return node;
@@ -162,7 +162,7 @@ detail::Node JsonDecoder::ParseObject(int depth) {
             TriggerError(kExpectedColon);
             return node;
         }
-        const detail::Node value = ParseValue(depth);
+        const detail::Node value = ParseValue(depth, lexer_->PeekToken());
         if (errorMessage) return node;
         memberStack_.push_back(detail::Member{keyChars, keySize, 0, value});
     }
@@ -177,7 +177,8 @@ detail::Node JsonDecoder::ParseArray(int depth) {
     lexer_->NextToken();  // '['
     const std::size_t first = elementStack_.size();
     for (;;) {
-        switch (lexer_->PeekToken()) {
+        const Lexer::Token next = lexer_->PeekToken();
+        switch (next) {
             case Lexer::Token::Comma:
                 lexer_->NextToken();
                 continue;
@@ -200,7 +201,7 @@ detail::Node JsonDecoder::ParseArray(int depth) {
                 TriggerError(kInvalidToken);
                 return node;
             default: {
-                const detail::Node value = ParseValue(depth);
+                const detail::Node value = ParseValue(depth, next);
                 if (errorMessage) return node;
                 elementStack_.push_back(value);
             }

@@ -44,7 +44,8 @@ public:
     bool parseNumbersAsFloat = false;
 
 private:
-    detail::Node ParseValue(int depth);
+    // Reads the value that starts with the token `next`, just peeked.
+    detail::Node ParseValue(int depth, Lexer::Token next);
     detail::Node ParseObject(int depth);
     detail::Node ParseArray(int depth);
     // Reads a string with the lexer; a lexical error fails the decode.

@@ -1,5 +1,7 @@
 #include "sdk/core/JsonValue.h"
 
+#include "sdk/core/JsonView.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -115,41 +117,45 @@ JsonValue JsonValue::operator[](std::size_t index) const {
     return JsonValue(tree_, node_.elements[index]);
 }
 
-const detail::Member* JsonValue::findMember(std::string_view key) const {
-    if (!isDictionary()) return nullptr;
-    const detail::Member* members = node_.members;
-    const std::uint32_t count = node_.size;
-    if (count <= detail::kIndexedAbove) {
+namespace detail {
+
+const Member* findMember(const Node& node, std::string_view key) {
+    if (node.type != JsonType::Dictionary) return nullptr;
+    const Member* members = node.members;
+    const std::uint32_t count = node.size;
+    if (count <= kIndexedAbove) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            const detail::Member& m = members[i];
+            const Member& m = members[i];
             if (m.keySize == key.size() && std::memcmp(m.key, key.data(), key.size()) == 0) return &m;
         }
         return nullptr;
     }
     const auto* table = reinterpret_cast<const std::uint32_t*>(members + count);
-    const std::uint32_t mask = detail::indexCapacity(count) - 1;
-    const std::uint32_t hash = detail::hashKey(key);
+    const std::uint32_t mask = indexCapacity(count) - 1;
+    const std::uint32_t hash = hashKey(key);
     for (std::uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = table[slot];
         if (entry == 0) return nullptr;
-        const detail::Member& m = members[entry - 1];
+        const Member& m = members[entry - 1];
         if (m.hash == hash && m.keySize == key.size() && std::memcmp(m.key, key.data(), key.size()) == 0)
             return &m;
     }
 }
 
+}  // namespace detail
+
 JsonValue JsonValue::operator[](std::string_view key) const {
-    const detail::Member* m = findMember(key);
+    const detail::Member* m = detail::findMember(node_, key);
     return m != nullptr ? JsonValue(tree_, m->value) : JsonValue();
 }
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
-    const detail::Member* m = findMember(key);
+    const detail::Member* m = detail::findMember(node_, key);
     if (m == nullptr) return std::nullopt;
     return JsonValue(tree_, m->value);
 }
 
-bool JsonValue::contains(std::string_view key) const { return findMember(key) != nullptr; }
+bool JsonValue::contains(std::string_view key) const { return detail::findMember(node_, key) != nullptr; }
 
 std::string_view JsonValue::keyAt(std::size_t index) const {
     if (!isDictionary() || index >= node_.size) return {};
@@ -162,6 +168,8 @@ JsonValue JsonValue::valueAt(std::size_t index) const {
     return JsonValue(tree_, node_.members[index].value);
 }
 
+JsonView JsonValue::view() const noexcept { return JsonView(&node_); }
+
 JsonRange<JsonElementIterator> JsonValue::elements() const {
     return JsonRange<JsonElementIterator>(isList() ? *this : JsonValue());
 }
@@ -172,7 +180,7 @@ JsonRange<JsonMemberIterator> JsonValue::members() const {
 
 namespace {
 
-void write(engine::JsonWriter& out, const JsonValue& value) {
+void write(engine::JsonWriter& out, JsonView value) {
     switch (value.type()) {
         case JsonType::Null: out.null(); break;
         case JsonType::Bool: out.value(value.asBool()); break;
@@ -183,7 +191,7 @@ void write(engine::JsonWriter& out, const JsonValue& value) {
         case JsonType::String: out.value(value.asString()); break;
         case JsonType::List:
             out.beginArray();
-            for (JsonValue element : value.elements()) write(out, element);
+            for (JsonView element : value.elements()) write(out, element);
             out.endArray();
             break;
         case JsonType::Dictionary:
@@ -201,7 +209,7 @@ void write(engine::JsonWriter& out, const JsonValue& value) {
 
 std::string JsonValue::toJson() const {
     engine::JsonWriter out;
-    write(out, *this);
+    write(out, view());
     return std::move(out).text();
 }
 

@@ -5,8 +5,9 @@
 // are slices of) shared by every JsonValue taken from it, so a decode costs a handful of allocations
 // whatever the number of values, and a value copied out of the tree keeps the tree alive on its own:
 // holding `root["default"]` after `root` is gone is safe. Copying a JsonValue costs a reference count
-// and 32 bytes; the tree itself is never copied and never changes, so values may be read from several
-// threads at once.
+// and 32 bytes, and so does each child or iteration step it answers (JsonView walks a tree without);
+// the tree itself is never copied and never changes, so values may be read from several threads at
+// once.
 //
 // Numbers are always floating point (there is no integer kind): a double, or a single-precision float
 // when the decoder was asked for floats. Dictionaries keep their keys in the order in which they first
@@ -44,7 +45,7 @@ struct Node {
         const Node* elements;
         const Member* members;
     };
-    Node() : number(0.0) {}
+    constexpr Node() : number(0.0) {}
 };
 
 struct Member {
@@ -54,6 +55,9 @@ struct Member {
     Node value;
 };
 
+// The null value that a view of nothing points at.
+inline constexpr Node kNullNode{};
+
 // Dictionaries with more members than this carry a hash index after their members.
 inline constexpr std::uint32_t kIndexedAbove = 8;
 
@@ -61,6 +65,8 @@ inline constexpr std::uint32_t kIndexedAbove = 8;
 // the member count, so probes stay short.
 std::uint32_t indexCapacity(std::uint32_t members);
 std::uint32_t hashKey(std::string_view key);
+// The member of the dictionary `node` under `key`, or null (also when `node` is no dictionary).
+const Member* findMember(const Node& node, std::string_view key);
 
 // Bump allocator in growing blocks; everything is freed together when the last value referring to
 // the tree goes away.
@@ -95,6 +101,7 @@ private:
 }  // namespace detail
 
 class JsonValue;
+class JsonView;
 class JsonElementIterator;
 class JsonMemberIterator;
 template <class It>
@@ -146,6 +153,10 @@ public:
     // for (const auto& [key, value] : dict.members()).
     JsonRange<JsonMemberIterator> members() const;
 
+    // A borrowed view of this value, for walking the tree without a reference count per node: valid
+    // while this value lives and is not assigned another (see JsonView.h).
+    JsonView view() const noexcept;
+
     // Compact JSON text of the value, for logs and diagnostics. Numbers come out in their shortest
     // round-trip form, a non-finite number as null.
     std::string toJson() const;
@@ -154,8 +165,6 @@ private:
     friend class JsonDecoder;
     JsonValue(std::shared_ptr<const detail::Arena> tree, const detail::Node& node) noexcept
         : tree_(std::move(tree)), node_(node) {}
-    const detail::Member* findMember(std::string_view key) const;
-
     std::shared_ptr<const detail::Arena> tree_;  // empty for a scalar made on its own
     detail::Node node_;
 };

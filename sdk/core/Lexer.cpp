@@ -175,29 +175,121 @@ std::optional<std::string_view> Lexer::ParseString() {
     }
 }
 
+namespace {
+
+// Eight ASCII digits at p, as one little-endian word: all digits, and their value.
+bool eightDigits(const char* p, std::uint64_t& value) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4))) !=
+        0x3333333333333333ull)
+        return false;
+    word = ((word & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    word = ((word & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    value = ((word & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+    return true;
+}
+
+}  // namespace
+
+// Reads, from `at`, a number of the plain form: digits, an optional fraction and an optional exponent,
+// ending where the run of number characters ends. Most numbers of a configuration have at most 19
+// digits making an integer up to 2^53, scaled by at most 10^22: both are then exact as doubles, so one
+// multiplication or division, rounded once, gives the correctly rounded value, the same as the general
+// conversion (Exact, with `value`). Other plain numbers are converted from [at, end) (Plain); anything
+// else takes the general path with its sign rules (Other).
+Lexer::PlainNumber Lexer::ReadPlainNumber(std::size_t at, double& value, std::size_t& end) const {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::size_t size = json_.size();
+    const char* const data = json_.data();
+    auto digit = [&](std::size_t k) { return k < size && data[k] >= '0' && data[k] <= '9'; };
+
+    // Digits past the 19th are still read for the end of the number, but the value is then converted.
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    auto readDigits = [&](std::size_t& i) {
+        const std::size_t from = i;
+        std::uint64_t chunk;
+        while (digits <= 11 && size - i >= 8 && eightDigits(data + i, chunk)) {
+            mantissa = mantissa * 100000000 + chunk;
+            digits += 8;
+            i += 8;
+        }
+        for (; digit(i); ++i, ++digits)
+            if (digits < 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(data[i] - '0');
+        return static_cast<int>(i - from);
+    };
+
+    std::size_t i = at;
+    if (readDigits(i) == 0) return PlainNumber::Other;
+    int exponent = 0;
+    if (i < size && data[i] == '.') {
+        ++i;
+        const int fraction = readDigits(i);
+        if (fraction == 0) return PlainNumber::Other;
+        exponent = -fraction;
+    }
+    bool smallExponent = true;
+    if (i < size && (data[i] == 'e' || data[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < size && (data[i] == '-' || data[i] == '+')) negativeExponent = data[i++] == '-';
+        if (!digit(i)) return PlainNumber::Other;
+        int written = 0;
+        for (int count = 0; digit(i); ++i, ++count) {
+            if (count < 4) written = written * 10 + (data[i] - '0');
+            else smallExponent = false;
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (i < size && isNumberChar(data[i])) return PlainNumber::Other;  // the run goes on
+    end = i;
+    if (digits > 19 || !smallExponent || mantissa > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22)
+        return PlainNumber::Plain;
+    const auto exact = static_cast<double>(mantissa);
+    value = exponent >= 0 ? exact * kPowers[exponent] : exact / kPowers[-exponent];
+    return PlainNumber::Exact;
+}
+
 double Lexer::ParseNumber() {
     SkipWhiteSpace();
     const std::size_t start = index_;
     const std::size_t size = json_.size();
     const char* const data = json_.data();
-
-    // Plain integers of up to 15 digits make most of the numbers of a configuration and are exact as
-    // doubles: read them without the general conversion (a float is then rounded from the double,
-    // which for such an integer is the same as rounding the text).
     std::size_t i = start;
     const bool negative = i < size && data[i] == '-';
     if (negative) ++i;
-    std::uint64_t digits = 0;
     const std::size_t firstDigit = i;
-    while (i < size && data[i] >= '0' && data[i] <= '9' && i - firstDigit < 15) {
-        digits = digits * 10 + static_cast<std::uint64_t>(data[i] - '0');
-        ++i;
-    }
-    if (i > firstDigit && (i == size || !isNumberChar(data[i]))) {
-        index_ = i;
-        double value = static_cast<double>(digits);
-        if (parseNumbersAsFloat_) value = static_cast<float>(value);
-        return negative ? -value : value;
+
+    if (!parseNumbersAsFloat_) {
+        double value = 0;
+        std::size_t end = 0;
+        switch (ReadPlainNumber(firstDigit, value, end)) {
+            case PlainNumber::Exact:
+                index_ = end;
+                return negative ? -value : value;
+            case PlainNumber::Plain: {
+                index_ = end;
+                const auto [stop, error] = std::from_chars(data + firstDigit, data + end, value, std::chars_format::general);
+                if (error != std::errc() || stop != data + end) return 0;
+                return negative ? -value : value;
+            }
+            case PlainNumber::Other: break;
+        }
+    } else {
+        // Plain integers of up to 15 digits are exact as doubles, and a float rounded from such a
+        // double is the same as one rounded from the text.
+        std::uint64_t digits = 0;
+        while (i < size && data[i] >= '0' && data[i] <= '9' && i - firstDigit < 15) {
+            digits = digits * 10 + static_cast<std::uint64_t>(data[i] - '0');
+            ++i;
+        }
+        if (i > firstDigit && (i == size || !isNumberChar(data[i]))) {
+            index_ = i;
+            const double value = static_cast<float>(static_cast<double>(digits));
+            return negative ? -value : value;
+        }
     }
 
     while (i < size && isNumberChar(data[i])) ++i;

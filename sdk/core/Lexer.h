@@ -93,6 +93,8 @@ private:
     }
     void SkipWhiteSpaceRun();
     Token WordAt(std::size_t at) const;
+    enum class PlainNumber { Exact, Plain, Other };
+    PlainNumber ReadPlainNumber(std::size_t at, double& value, std::size_t& end) const;
     std::optional<std::string_view> LexicalError();
 
     std::string_view json_;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +101,48 @@ TEST(JsonDecoderNumbers, AreDoublesUnlessFloatsAreAsked) {
 
 TEST(JsonDecoderNumbers, FloatOptionReadsOnlyLeadingSigns) {
     EXPECT_EQ(decodeOk("[5-,-5,5+,2.5e1,1e39,0.1]", true), "[0,-5,0,25,0,0.1]");
+}
+
+// Plain numbers are read by a short path when their digits and exponent allow an exact answer, and by
+// the general conversion otherwise: both must give the correctly rounded double, bit for bit, on the
+// limits of the short path (2^53, 19 digits, 10^22, the eight-digit steps) and on random numbers.
+TEST(JsonDecoderNumbers, ShortPathMatchesTheGeneralConversion) {
+    std::vector<std::string> texts = {
+        "0", "-0", "0.0", "-0.0", "7", "12345678", "123456789", "1234567890123456", "9007199254740992",
+        "9007199254740993", "-9007199254740993", "1234567890123456789", "12345678901234567890",
+        "99999999999999999999999", "0.1", "0.30000000000000004", "1.7976931348623157e308", "4.9e-324",
+        "2.2250738585072014e-308", "1e22", "1e23", "1e-22", "1e-23", "123.456e20", "123.456e-20", "1.5E+3",
+        "8.98846567431158e307", "0.000000000000000000001", "00000000000000000000001", "1.00000000000000000001",
+        "3.14159265358979323846", "1e0", "1e0000", "1e+0022", "5e-0005", "9999999999999999e-22",
+        "123456789.12345678", "12345678.1234567891"};
+    std::uint32_t state = 7u;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    char buffer[64];
+    for (int i = 0; i < 3000; ++i) {
+        const double magnitude = static_cast<double>(next() >> 8) * 1e-6;
+        switch (i % 4) {
+            case 0: std::snprintf(buffer, sizeof buffer, "%.17g", magnitude); break;
+            case 1: std::snprintf(buffer, sizeof buffer, "%u.%ue%d", next() % 100000, next() % 1000000,
+                                  static_cast<int>(next() % 61) - 30); break;
+            case 2: std::snprintf(buffer, sizeof buffer, "-%.*f", static_cast<int>(next() % 18), magnitude); break;
+            default: std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(next()) * next()); break;
+        }
+        texts.emplace_back(buffer);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+        for (const std::string& written : {text, "[" + text + "]", "[" + text + ",1]", "{\"n\":" + text + "}"}) {
+            JsonDecoder decoder;
+            const JsonValue root = decoder.Decode(written);
+            ASSERT_FALSE(decoder.errorMessage.has_value()) << written;
+            const JsonValue number = root.isNumber() ? root : root.isList() ? root[0] : root["n"];
+            const double read = number.asNumber(-1.0);
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+                << written << " read as " << read << ", not " << expected;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
