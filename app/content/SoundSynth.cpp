@@ -114,21 +114,24 @@ Harmonics harmonicsOf(const std::vector<double>& amp) {
     return h;
 }
 
-// For each of `n` (at most kLanes) phases, the sum over k of amp[k - 1] * sin(2 pi k phase), from the
-// fundamental's sin and cos by the recurrence sin((k + s) x) = 2 cos(s x) sin(k x) - sin((k - s) x): no
-// table read per harmonic. The samples of a block run side by side, so that the recurrences, each a
+// For each of `n` (at most kLanes) samples, the sum over k of amp[k - 1] * sin(k x) from the
+// fundamental's sin x and cos x, by the recurrence sin((k + s) x) = 2 cos(s x) sin(k x) - sin((k - s) x):
+// no table read per harmonic. The samples of a block run side by side, so that the recurrences, each a
 // chain of dependent steps, overlap.
 constexpr size_t kLanes = 16;
 
-void harmonicSums(const double* phase, size_t n, const Harmonics& h, double* out) {
+void harmonicSums(const double* sin1, const double* cos1, size_t n, const Harmonics& h, double* out) {
+    if (h.amp.size() == 1) {  // a sine: the fundamental alone
+        for (size_t j = 0; j < n; ++j) out[j] = h.amp[0] * sin1[j];
+        return;
+    }
     double previous[kLanes] = {}, current[kLanes] = {}, twoC[kLanes] = {}, sum[kLanes] = {};
     for (size_t j = 0; j < n; ++j) {
-        double s1 = 0.0, c = 0.0;
-        sinCos()(phase[j], s1, c);
-        current[j] = s1;
+        const double c = cos1[j];
+        current[j] = sin1[j];
         if (h.stride == 2) {
             twoC[j] = 2.0 * (2.0 * c * c - 1.0);  // 2 cos(2x)
-            previous[j] = -s1;                    // sin(-x)
+            previous[j] = -sin1[j];               // sin(-x)
         } else {
             twoC[j] = 2.0 * c;
         }
@@ -143,6 +146,44 @@ void harmonicSums(const double* phase, size_t n, const Harmonics& h, double* out
     }
     for (size_t j = 0; j < n; ++j) out[j] = sum[j];
 }
+
+// The same sums for `n` phases given in turns.
+void harmonicSums(const double* phase, size_t n, const Harmonics& h, double* out) {
+    double sin1[kLanes] = {}, cos1[kLanes] = {};
+    for (size_t j = 0; j < n; ++j) sinCos()(phase[j], sin1[j], cos1[j]);
+    harmonicSums(sin1, cos1, n, h, out);
+}
+
+// sin and cos of 2 pi f (i + 1) for the samples i of a block of kLanes, block after block, for a
+// fixed f in turns per sample: each lane turned by one fixed rotation per block, in place of a phase
+// sum and a table read per sample. The rotation's rounding drifts by about one part in 10^12 over a
+// minute of blocks.
+class LaneRotation {
+public:
+    explicit LaneRotation(double turnsPerSample) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            const double angle = 2.0 * kPi * turnsPerSample * static_cast<double>(j + 1);
+            sin_[j] = std::sin(angle);
+            cos_[j] = std::cos(angle);
+        }
+        const double step = 2.0 * kPi * turnsPerSample * static_cast<double>(kLanes);
+        stepSin_ = std::sin(step);
+        stepCos_ = std::cos(step);
+    }
+    const double* sin() const { return sin_; }
+    const double* cos() const { return cos_; }
+    void advance() {
+        for (size_t j = 0; j < kLanes; ++j) {
+            const double s = sin_[j] * stepCos_ + cos_[j] * stepSin_;
+            cos_[j] = cos_[j] * stepCos_ - sin_[j] * stepSin_;
+            sin_[j] = s;
+        }
+    }
+
+private:
+    double sin_[kLanes], cos_[kLanes];
+    double stepSin_ = 0.0, stepCos_ = 1.0;
+};
 
 // exp(-t / tau) * sin(2 pi hz t) at t = n / kRate for n = 0, 1, 2, ...: a complex number turned and
 // shrunk by one fixed factor per sample.
@@ -318,13 +359,28 @@ Mono tone(double hz, double seconds, Wave wave, const Envelope& env, int harmoni
     std::vector<double> amp(static_cast<size_t>(count));
     for (int k = 1; k <= count; ++k) amp[static_cast<size_t>(k - 1)] = partial(wave, k);
     const Harmonics partials = harmonicsOf(amp);
+    double sums[kLanes];
+    if (vibratoHz <= 0.0) {
+        // A steady pitch: the fundamental's phase grows by the same step every sample.
+        LaneRotation fundamental(hz / kRate);
+        for (size_t from = 0; from < out.size(); from += kLanes) {
+            const size_t n = std::min(kLanes, out.size() - from);
+            harmonicSums(fundamental.sin(), fundamental.cos(), n, partials, sums);
+            fundamental.advance();
+            for (size_t j = 0; j < n; ++j) {
+                const double t = static_cast<double>(from + j) / kRate;
+                out[from + j] = static_cast<float>(sums[j] * envelopeAt(env, t, seconds));
+            }
+        }
+        return out;
+    }
     double phase = 0.0;
-    double phases[kLanes], sums[kLanes];
+    double phases[kLanes];
     for (size_t from = 0; from < out.size(); from += kLanes) {
         const size_t n = std::min(kLanes, out.size() - from);
         for (size_t j = 0; j < n; ++j) {
             const double t = static_cast<double>(from + j) / kRate;
-            const double vib = vibratoHz > 0.0 ? 1.0 + vibratoDepth * sine()(vibratoHz * t) : 1.0;
+            const double vib = 1.0 + vibratoDepth * sine()(vibratoHz * t);
             phase += hz * vib / kRate;
             phases[j] = phase;
         }
@@ -372,8 +428,23 @@ Mono vowel(double hz, double seconds, Vowel v, const Envelope& env, double vibra
         amp[static_cast<size_t>(k - 1)] = a / std::sqrt(static_cast<double>(k));
     }
     const Harmonics harmonics = harmonicsOf(amp);
+    double sums[kLanes];
+    if (vibratoDepth == 0.0) {
+        // No vibrato: a steady pitch, as in a tone.
+        LaneRotation fundamental(hz / kRate);
+        for (size_t from = 0; from < out.size(); from += kLanes) {
+            const size_t n = std::min(kLanes, out.size() - from);
+            harmonicSums(fundamental.sin(), fundamental.cos(), n, harmonics, sums);
+            fundamental.advance();
+            for (size_t j = 0; j < n; ++j) {
+                const double t = static_cast<double>(from + j) / kRate;
+                out[from + j] = static_cast<float>(sums[j] * envelopeAt(env, t, seconds));
+            }
+        }
+        return out;
+    }
     double phase = 0.0;
-    double phases[kLanes], sums[kLanes];
+    double phases[kLanes];
     for (size_t from = 0; from < out.size(); from += kLanes) {
         const size_t n = std::min(kLanes, out.size() - from);
         for (size_t j = 0; j < n; ++j) {
