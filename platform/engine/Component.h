@@ -59,6 +59,21 @@ public:
     // left out of a copy unless its class says how to copy it.
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
+    // Kind bits of the few component classes the engine looks up every frame (see GameObject's lookups):
+    // a class that has a bit declares kComponentKinds (its own bit plus its base's) and overrides
+    // componentKinds(); a subclass inherits both. Read once when the component is attached.
+    enum Kind : uint32_t {
+        KindRectTransform = 1u << 0,
+        KindLayoutElement = 1u << 1,
+        KindLayoutController = 1u << 2,
+        KindLayoutGroup = 1u << 3,
+        KindGraphic = 1u << 4,
+        KindCanvas = 1u << 5,
+    };
+    static constexpr uint32_t kComponentKinds = 0;
+    virtual uint32_t componentKinds() const { return kComponentKinds; }
+    uint32_t cachedKinds() const { return kinds_; }
+
     // Routines hosted by this component. They end when it is destroyed or its object is deactivated.
     // Starting one on an inactive object is refused with an error line and an invalid handle.
     RoutineHandle startRoutine(Routine routine);
@@ -98,6 +113,7 @@ private:
     // passes call only those that do. True when unknown.
     bool runsUpdate_ = true;
     bool runsLateUpdate_ = true;
+    uint32_t kinds_ = 0;  // componentKinds(), cached by GameObject::attach
     uint64_t creationSeq_ = 0;  // the order the engine's passes keep
     // Its place among the components waiting to start (see Engine's start pass), and whether it waits
     // set aside until it is next activated.

@@ -176,6 +176,7 @@ void GameObject::setSiblingIndex(int index) {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.kinds_ = c.componentKinds();
     c.destroyPending_ = destroyPending_;
     SceneChanges::structureChanged();
     components_.push_back(std::move(component));

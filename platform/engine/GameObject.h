@@ -14,6 +14,21 @@ namespace engine {
 class Component;
 class Engine;
 
+namespace detail {
+// `c` as a T, or null. For a class with kind bits the bits rule out every other component without a
+// dynamic_cast (the per-frame lookups of layout and drawing walk many objects); the cast then runs only on
+// components of that kind.
+template <typename T>
+T* componentAs(Component& c) {
+    if constexpr (requires { T::kComponentKinds; }) {
+        constexpr uint32_t kinds = T::kComponentKinds;
+        if constexpr (kinds != 0)
+            if ((c.cachedKinds() & kinds) != kinds) return nullptr;
+    }
+    return dynamic_cast<T*>(&c);
+}
+}  // namespace detail
+
 class GameObject final : public Object {
 public:
     // Creates an active object at the end of `parent`'s children, or as a scene root.
@@ -71,13 +86,13 @@ public:
     template <typename T, typename Fn>
     void forEachComponent(Fn&& fn) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) fn(*t);
+            if (auto* t = detail::componentAs<T>(*c); t && !c->destroyPending()) fn(*t);
     }
     // The first live component of type T on this object for which pred(T&) holds, or null; builds no list.
     template <typename T, typename Pred>
     T* firstComponent(Pred&& pred) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && pred(*t)) return t;
+            if (auto* t = detail::componentAs<T>(*c); t && !c->destroyPending() && pred(*t)) return t;
         return nullptr;
     }
     // Searches this object, then its descendants depth first. Without includeInactive only active objects
@@ -137,7 +152,7 @@ GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr
 template <typename T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+        if (auto* t = detail::componentAs<T>(*c); t && !c->destroyPending()) return t;
     return nullptr;
 }
 
@@ -145,7 +160,7 @@ template <typename T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(*c); t && !c->destroyPending()) out.push_back(t);
     return out;
 }
 

@@ -17,6 +17,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 class Canvas : public Component {
 public:
+    static constexpr uint32_t kComponentKinds = Component::kComponentKinds | KindCanvas;
+    uint32_t componentKinds() const override { return kComponentKinds; }
     void awake() override;
 
     RenderMode renderMode() const { return renderMode_; }

@@ -13,6 +13,8 @@ class UIPainter;
 
 class Graphic : public Component {
 public:
+    static constexpr uint32_t kComponentKinds = Component::kComponentKinds | KindGraphic;
+    uint32_t componentKinds() const override { return kComponentKinds; }
     // Adds a RectTransform to the object when it has none. Subclasses that override awake call this.
     void awake() override;
 

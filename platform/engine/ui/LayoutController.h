@@ -12,6 +12,8 @@ class RectTransform;
 
 class LayoutController : public Component {
 public:
+    static constexpr uint32_t kComponentKinds = Component::kComponentKinds | KindLayoutController;
+    uint32_t componentKinds() const override { return kComponentKinds; }
     void onEnable() override;
     void onDisable() override;
 

@@ -8,6 +8,8 @@ namespace engine {
 
 class LayoutElement : public Component {
 public:
+    static constexpr uint32_t kComponentKinds = Component::kComponentKinds | KindLayoutElement;
+    uint32_t componentKinds() const override { return kComponentKinds; }
     // Layout groups leave this element alone.
     bool ignoreLayout() const { return ignoreLayout_; }
     float minWidth() const { return minWidth_; }

@@ -23,6 +23,8 @@ struct RectOffset {
 
 class LayoutGroup : public LayoutController {
 public:
+    static constexpr uint32_t kComponentKinds = LayoutController::kComponentKinds | KindLayoutGroup;
+    uint32_t componentKinds() const override { return kComponentKinds; }
     RectOffset padding() const { return padding_; }
     void setPadding(RectOffset padding) { padding_ = padding; SceneChanges::valuesChanged(); }
     TextAnchor childAlignment() const { return childAlignment_; }

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneChanges.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/LayoutController.h"
 
 namespace engine {
 
@@ -54,16 +55,23 @@ void RectTransform::setPivot(Vector2 v) {
     if (!refuseNonFinite("pivot", v.isFinite())) assign(pivot_, v);
 }
 void RectTransform::setAnchoredPosition(Vector2 v) {
-    if (!refuseNonFinite("anchoredPosition", v.isFinite())) assign(anchoredPosition_, v);
+    if (!refuseNonFinite("anchoredPosition", v.isFinite())) assignPlacement(anchoredPosition_, v);
 }
 void RectTransform::setSizeDelta(Vector2 v) {
     if (!refuseNonFinite("sizeDelta", v.isFinite())) assign(sizeDelta_, v);
 }
 void RectTransform::setLocalScale(Vector3 v) {
-    if (!refuseNonFinite("localScale", v.isFinite())) assign(localScale_, v);
+    if (!refuseNonFinite("localScale", v.isFinite())) assignPlacement(localScale_, v);
 }
 void RectTransform::setLocalEulerAngles(Vector3 v) {
-    if (!refuseNonFinite("localEulerAngles", v.isFinite())) assign(localEuler_, v);
+    if (!refuseNonFinite("localEulerAngles", v.isFinite())) assignPlacement(localEuler_, v);
+}
+
+bool RectTransform::layoutMayDrive() const {
+    const GameObject& g = gameObject();
+    if (g.getComponent<LayoutController>() || g.getComponent<Canvas>()) return true;
+    const GameObject* parent = g.parent();
+    return parent && parent->getComponent<LayoutController>();
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::scale(sizeDelta_, pivot_); }
@@ -241,7 +249,7 @@ void RectTransform::setPosition(Vector3 world) {
     }
     const Vector2 inParent = inverse.apply(world.xy());
     const Vector2 current = localToParent(parentRect).apply({0, 0});
-    assign(anchoredPosition_, anchoredPosition_ + (inParent - current));
+    assignPlacement(anchoredPosition_, anchoredPosition_ + (inParent - current));
 }
 
 Vector2 RectTransform::transformPoint(Vector2 local) const { return localToWorld().apply(local); }

@@ -25,6 +25,8 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
+    static constexpr uint32_t kComponentKinds = Component::kComponentKinds | KindRectTransform;
+    uint32_t componentKinds() const override { return kComponentKinds; }
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -119,6 +121,17 @@ private:
         const bool changed = !(field == value);
         field = value;
         if (changed) SceneChanges::valuesChanged();
+    }
+
+    // The place, turn and scale of an element change no layout result unless a pass writes them back: an
+    // element under a layout controller's object (a group places it) or one carrying a controller or a
+    // canvas (it sizes or places itself). Only for those do these edits ask for a layout pass.
+    bool layoutMayDrive() const;
+    template <typename V>
+    void assignPlacement(V& field, const V& value) {
+        const bool changed = !(field == value);
+        field = value;
+        if (changed && layoutMayDrive()) SceneChanges::valuesChanged();
     }
 
     Vector2 anchorMin_{0.5f, 0.5f};

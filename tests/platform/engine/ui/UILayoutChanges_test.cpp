@@ -47,6 +47,8 @@ struct Scene {
     engine::ContentSizeFitter* fitter = nullptr;
     engine::LayoutElement* element = nullptr;
     CountingController* counter = nullptr;
+    RectTransform* badge = nullptr;  // under a cell, which no group or fitter drives
+    RectTransform* side = nullptr;   // a group on a second canvas
 
     Scene() {
         auto& canvas = uitest::makeCanvas("Canvas");
@@ -74,6 +76,13 @@ struct Scene {
         fitter = &label.gameObject().addComponent<engine::ContentSizeFitter>();
         element = &rows[0]->child(1)->gameObject().addComponent<engine::LayoutElement>();
         element->setPreferredWidth(40);
+        badge = &box(*rows[0]->child(0), "Badge", {2, 2, 10, 10});
+        auto& second = uitest::makeCanvas("Canvas2");
+        side = &box(second.rectTransform(), "Side", {0, 0, 200, 100});
+        auto& sideGroup = side->gameObject().addComponent<engine::HorizontalLayoutGroup>();
+        sideGroup.setChildControlWidth(true);
+        for (int i = 0; i < 2; ++i)
+            RectTransform::create("SideCell" + std::to_string(i), side).gameObject().addComponent<engine::Image>();
     }
 };
 
@@ -102,6 +111,20 @@ TEST_F(UILayoutChangesTest, FramesWithNothingChangedLeaveTheLayoutAloneAndAChang
     s.column->setSizeDelta({300, 300});  // the same value again
     world.stepFrames(3);
     EXPECT_LE(s.counter->passes, settled + 2) << "a pass that moved things is checked by one more, then none";
+}
+
+TEST_F(UILayoutChangesTest, MovingOrTurningAnElementNoLayoutDrivesRunsNoPass) {
+    Scene s;
+    world.stepFrames(3);
+    const int settled = s.counter->passes;
+    s.badge->setAnchoredPosition({20, 30});
+    s.badge->setLocalEulerAngles({0, 0, 45});
+    s.badge->setLocalScale({2, 2, 1});
+    world.stepFrames(2);
+    EXPECT_EQ(s.counter->passes, settled);
+    s.rows[0]->child(2)->setAnchoredPosition({200, 200});  // placed by its row's group
+    world.step();
+    EXPECT_EQ(s.counter->passes, settled + 1);
 }
 
 TEST_F(UILayoutChangesTest, EveryKindOfChangeIsLaidOutAsAFullPassWouldLayItOut) {
@@ -140,6 +163,15 @@ TEST_F(UILayoutChangesTest, EveryKindOfChangeIsLaidOutAsAFullPassWouldLayItOut) 
         {"alignment", [](Scene& s) { s.rowGroups[1]->setChildAlignment(engine::TextAnchor::LowerRight); }},
         {"expand", [](Scene& s) { s.rowGroups[0]->setChildForceExpandWidth(true); }},
         {"group disabled", [](Scene& s) { s.rowGroups[0]->setEnabled(false); }},
+        {"driven child moved by hand", [](Scene& s) { s.rows[0]->child(1)->setAnchoredPosition({300, 300}); }},
+        {"free object moved", [](Scene& s) { s.badge->setAnchoredPosition({30, 40}); }},
+        {"free object turned", [](Scene& s) { s.badge->setLocalEulerAngles({0, 0, 30}); }},
+        {"free object placed", [](Scene& s) { s.badge->setPosition({5, 5, 0}); }},
+        {"second canvas", [](Scene& s) { s.side->setSizeDelta({300, 150}); }},
+        {"element added", [](Scene& s) {
+             s.rows[1]->child(1)->gameObject().addComponent<engine::LayoutElement>().setPreferredWidth(90);
+         }},
+        {"element removed", [](Scene& s) { engine::destroy(*s.element); }},
         {"screen", [](Scene&) { engine::Screen::setResolution(800, 1200); }},
         {"scaler", [](Scene& s) { s.scaler->setReferenceResolution({1000, 700}); }},
     };
@@ -155,7 +187,10 @@ TEST_F(UILayoutChangesTest, EveryKindOfChangeIsLaidOutAsAFullPassWouldLayItOut) 
         const std::vector<Rect> framed = worldRects();
         engine::LayoutRebuilder::rebuildAll();
         EXPECT_EQ(framed, worldRects()) << "the frames missed the change";
-        if (std::string(change.what) != "group disabled" && std::string(change.what) != "element disabled") {
+        const std::string what = change.what;
+        if (what == "driven child moved by hand") {
+            EXPECT_EQ(framed, before) << "its group puts it back";
+        } else if (what != "group disabled" && what != "element disabled") {
             EXPECT_NE(framed, before) << "the change moves something";
         }
     }
