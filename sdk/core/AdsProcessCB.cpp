@@ -86,7 +86,9 @@ void AdsProcessCB::append(AdsCBPro record) {
     }
     Queue& q = state->queue;
     std::lock_guard<std::mutex> g(q.lock);
-    q.actions.reserve(q.actions.size() + 1);  // so that the two lists cannot differ in length
+    // Room for one more action first, so that the two lists cannot differ in length; the room grows
+    // geometrically (a reserve of one more each time would move every action on every append).
+    if (q.actions.size() == q.actions.capacity()) q.actions.reserve(std::max<size_t>(16, q.actions.capacity() * 2));
     q.timings.push_back(Timing{record.timeDelay, record.tAddCb, false});
     q.actions.push_back(std::move(record.cb));
 }
