@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIBuild.h"
 #include "sdk/config/AdIdsConfig.h"
 #include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
@@ -66,14 +67,7 @@ T& addLongLived(const char* name) {
 // The session manager's object carries the two layers it shows over the game: the splash popup's
 // canvas and the wait overlay before a first-open ad (hidden; child 1 is its loading element).
 engine::Canvas& overlayCanvas(const char* name, engine::GameObject& parent, int sortingOrder) {
-    auto& object = engine::GameObject::create(name, &parent);
-    auto& canvas = object.addComponent<engine::Canvas>();
-    canvas.setSortingOrder(sortingOrder);
-    auto& scaler = object.addComponent<engine::CanvasScaler>();
-    scaler.setUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.setReferenceResolution({1080.0f, 1920.0f});
-    scaler.setMatchWidthOrHeight(0.0f);
-    return canvas;
+    return engine::uibuild::scaledCanvas(name, parent, sortingOrder, {1080.0f, 1920.0f});
 }
 
 void addSessionManager() {

@@ -25,21 +25,7 @@
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SdkUtil.h"
 
-namespace {
-
-std::atomic<int64_t> gAllocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced pair below is malloc and free
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -122,7 +108,7 @@ void BM_ManagerShowDecision(benchmark::State& state) {
     World w;
     int64_t shown = 0;
     int64_t iteration = 0;
-    const int64_t before = gAllocations.load();
+    const int64_t before = benchAllocations();
     for (auto _ : state) {
         shown += w.manager->showFull("full_default", 5, 0, 0, false, true, true, nullptr, true, false) ? 1 : 0;
         if (AdCallBack close = std::move(w.adapters[0]->shown)) close(AD_State::AD_CLOSE);
@@ -134,7 +120,7 @@ void BM_ManagerShowDecision(benchmark::State& state) {
     }
     if (shown != state.iterations()) state.SkipWithError("a decision did not show");
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ManagerShowDecision);
 
@@ -142,12 +128,12 @@ void BM_ManagerRefusedDecision(benchmark::State& state) {
     World w;
     mygame::sdk::PlayerPrefsBase::Instance().setInt("key_mem_rm_ads", 1);
     int64_t refused = 0;
-    const int64_t before = gAllocations.load();
+    const int64_t before = benchAllocations();
     for (auto _ : state)
         refused += w.manager->showFull("full_default", 5, 0, 0, false, true, true, nullptr, true, false) ? 0 : 1;
     if (refused != state.iterations()) state.SkipWithError("a decision was not refused");
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ManagerRefusedDecision);
 

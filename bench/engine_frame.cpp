@@ -42,23 +42,7 @@
 #include "sdk/core/AdsProcessCB.h"
 #include "sdk/core/MainThreadDispatcher.h"
 
-// ---- allocation counter: every global operator new of the program ----
-// GCC sees malloc's pointer passed to free through the replaced operators and warns of a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -73,9 +57,9 @@ public:
 
 // Steps the engine in the timed loop and reports the allocations made there per frame.
 void runFrames(benchmark::State& state, BenchEngine& b) {
-    const int64_t before = allocations.load(std::memory_order_relaxed);
+    const int64_t before = benchAllocations();
     for (auto _ : state) b.step(kDt);
-    const int64_t made = allocations.load(std::memory_order_relaxed) - before;
+    const int64_t made = benchAllocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 

@@ -276,43 +276,29 @@ struct Tally {
 
 // ---- the walks ----
 
-// JsonValue's own walk: every child and iteration step shares the ownership of the tree.
-void walk(const MyJson::JsonValue& value, Tally& t) {
+// The reader's walks, one code for both kinds: over JsonValue every child and iteration step shares the
+// ownership of the tree; over JsonView nothing is counted per node.
+template <class Value>
+void walkReader(const Value& value, Tally& t) {
     ++t.nodes;
     switch (value.type()) {
         case MyJson::JsonType::Number: t.number(value.asNumber()); break;
         case MyJson::JsonType::String: t.stringBytes += value.asString().size(); break;
         case MyJson::JsonType::List:
-            for (MyJson::JsonValue element : value.elements()) walk(element, t);
+            for (const auto& element : value.elements()) walkReader<Value>(element, t);
             break;
         case MyJson::JsonType::Dictionary:
             for (const auto& [key, member] : value.members()) {
                 t.keyBytes += key.size();
-                walk(member, t);
+                walkReader<Value>(member, t);
             }
             break;
         default: break;
     }
 }
 
-// The borrowed walk: nothing is counted per node.
-void walk(MyJson::JsonView value, Tally& t) {
-    ++t.nodes;
-    switch (value.type()) {
-        case MyJson::JsonType::Number: t.number(value.asNumber()); break;
-        case MyJson::JsonType::String: t.stringBytes += value.asString().size(); break;
-        case MyJson::JsonType::List:
-            for (MyJson::JsonView element : value.elements()) walk(element, t);
-            break;
-        case MyJson::JsonType::Dictionary:
-            for (const auto& [key, member] : value.members()) {
-                t.keyBytes += key.size();
-                walk(member, t);
-            }
-            break;
-        default: break;
-    }
-}
+void walk(const MyJson::JsonValue& value, Tally& t) { walkReader(value, t); }
+void walk(MyJson::JsonView value, Tally& t) { walkReader(value, t); }
 
 void walk(const nlohmann::json& value, Tally& t) {
     ++t.nodes;

@@ -30,30 +30,12 @@
 #include "bench/BenchEngine.h"
 #include "bench/BenchSummary.h"
 
-// Every heap allocation of the program is counted. (The replaced operators pair malloc with free, which
-// the compiler cannot see through once they are inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
 constexpr int kRecords = 1000;
 constexpr int kActions = 100;
-
-int64_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
 
 struct AdsWorld : BenchEngine {
     mygame::sdk::AdsProcessCB* queue = nullptr;
@@ -146,10 +128,10 @@ void BM_MainThreadDispatcher_EnqueueDrain(benchmark::State& state) {
     DispatcherWorld w;
     int64_t ran = 0, allocs = 0;
     for (auto _ : state) {
-        const int64_t before = allocationCount();
+        const int64_t before = benchAllocations();
         for (int i = 0; i < kActions; ++i) w.dispatcher->Enqueue(std::function<void()>([&ran] { ++ran; }));
         w.dispatcher->update();
-        allocs += allocationCount() - before;
+        allocs += benchAllocations() - before;
         state.PauseTiming();
         w.step(1.0 / 60.0);
         state.ResumeTiming();
@@ -165,7 +147,7 @@ void BM_LockedDeque_EnqueueDrain(benchmark::State& state) {
     std::deque<std::function<void()>> actions;
     int64_t ran = 0, allocs = 0;
     for (auto _ : state) {
-        const int64_t before = allocationCount();
+        const int64_t before = benchAllocations();
         for (int i = 0; i < kActions; ++i) {
             std::function<void()> action([&ran] { ++ran; });
             std::lock_guard<std::mutex> g(lock);
@@ -179,7 +161,7 @@ void BM_LockedDeque_EnqueueDrain(benchmark::State& state) {
                 action();
             }
         }
-        allocs += allocationCount() - before;
+        allocs += benchAllocations() - before;
         state.PauseTiming();
         state.ResumeTiming();
     }

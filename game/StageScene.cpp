@@ -34,6 +34,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIBuild.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -53,51 +54,14 @@ constexpr float kRowGap = 20.0f;
 constexpr float kSlotPitch = 262.0f;
 constexpr int kSkillColumns = 6;
 
-// A child of `parent` whose anchors meet at `anchor`, with its pivot at `pivot`.
-RectTransform& node(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 pivot, Vector2 position,
-                    Vector2 size) {
-    RectTransform& rect = RectTransform::create(name, &parent);
-    rect.setAnchors(anchor, anchor);
-    rect.setPivot(pivot);
-    rect.setAnchoredPosition(position);
-    rect.setSizeDelta(size);
-    return rect;
-}
+using engine::uibuild::image;
+using engine::uibuild::node;
+using engine::uibuild::stretched;
 
-RectTransform& stretched(const std::string& name, RectTransform& parent) {
-    RectTransform& rect = RectTransform::create(name, &parent);
-    rect.stretchToParent();
-    return rect;
-}
-
-Image& image(RectTransform& rect, Color color, bool raycast = true) {
-    Image& img = rect.gameObject().addComponent<Image>();
-    img.setColor(color);
-    img.setRaycastTarget(raycast);
-    return img;
-}
-
-Text& text(RectTransform& rect, std::string value, float size, Color color,
-           engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    Text& t = rect.gameObject().addComponent<Text>();
-    t.setText(std::move(value));
-    t.setFontSize(size);
-    t.setColor(color);
-    t.setAlignment(alignment);
-    t.setRaycastTarget(false);
-    t.setHorizontalOverflow(Text::HorizontalOverflow::Overflow);
-    return t;
-}
-
+// A canvas scaled from the reference resolution, matching the height on tablets.
 engine::Canvas& canvas(const std::string& name, GameObject& parent, int sortingOrder) {
-    GameObject& object = GameObject::create(name, &parent);
-    auto& c = object.addComponent<engine::Canvas>();
-    c.setSortingOrder(sortingOrder);
-    auto& scaler = object.addComponent<engine::CanvasScaler>();
-    scaler.setUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.setReferenceResolution(StageScene::kReferenceResolution);
-    scaler.setMatchWidthOrHeight(0.0f);
-    object.addComponent<CheckIpad>();
+    engine::Canvas& c = engine::uibuild::scaledCanvas(name, parent, sortingOrder, StageScene::kReferenceResolution);
+    c.gameObject().addComponent<CheckIpad>();
     return c;
 }
 
@@ -108,7 +72,7 @@ engine::Button& labelButton(const std::string& name, RectTransform& parent, Vect
     image(rect, plate);
     auto& button = rect.gameObject().addComponent<engine::Button>();
     RectTransform& labelRect = stretched("Label", rect);
-    text(labelRect, label, 30.0f, Color::white());
+    engine::uibuild::label(labelRect, label, 30.0f, Color::white());
     return button;
 }
 
@@ -143,12 +107,12 @@ BtnFeature& featureButton(const std::string& name, RectTransform& parent, float 
             RectTransform& look = node(i == 0 ? "On" : "Off", rect, kCentre, kCentre, {0.0f, 0.0f}, {68.0f, 68.0f});
             image(look, i == 0 ? onColor : offColor, false);
             RectTransform& label = stretched("Label", look);
-            text(label, i == 0 ? onLabel : offLabel, 20.0f, Color::white());
+            engine::uibuild::label(label, i == 0 ? onLabel : offLabel, 20.0f, Color::white());
             feature.ON_OFF.emplace_back(&look.gameObject());
         }
     } else {
         RectTransform& label = stretched("Label", rect);
-        text(label, offLabel, 30.0f, offColor);
+        engine::uibuild::label(label, offLabel, 30.0f, offColor);
     }
     feature.isActive = startOn;
     return feature;
@@ -171,7 +135,7 @@ QuilbetItem& makeSlot(int index, RectTransform& stage, Vector2 position, const S
     RectTransform& floor = node("Floor", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {220.0f, 34.0f});
     image(floor, Color(0.0f, 0.0f, 0.0f, 0.35f), false);
     RectTransform& number = node("Number", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {60.0f, 26.0f});
-    text(number, std::to_string(index), 24.0f, Color(1.0f, 1.0f, 1.0f, 0.6f));
+    engine::uibuild::label(number, std::to_string(index), 24.0f, Color(1.0f, 1.0f, 1.0f, 0.6f));
 
     for (int t = 0; t < kThemeCount; ++t) {
         RectTransform& body = node(t == 0 ? "CharacterNormal" : "CharacterHorror", rect, kTop, {0.5f, 0.0f},
@@ -267,9 +231,9 @@ StageScene::Stage StageScene::build(const Options& options) {
     stage.homeScreen = &home;
     image(homeRect, Color::rgba8(24, 30, 56), false);
     RectTransform& homeTitle = node("Title", homeRect, kTop, kTop, {0.0f, -140.0f}, {1000.0f, 120.0f});
-    text(homeTitle, "LOOPSTAGE", 96.0f, Color::rgba8(250, 200, 60));
+    engine::uibuild::label(homeTitle, "LOOPSTAGE", 96.0f, Color::rgba8(250, 200, 60));
     RectTransform& homeHint = node("Hint", homeRect, kTop, kTop, {0.0f, -280.0f}, {1000.0f, 50.0f});
-    text(homeHint, "CHOOSE A PHASE", 36.0f, Color(1.0f, 1.0f, 1.0f, 0.8f));
+    engine::uibuild::label(homeHint, "CHOOSE A PHASE", 36.0f, Color(1.0f, 1.0f, 1.0f, 0.8f));
     home.btnSetting = &labelButton("BtnSetting", homeRect, {1.0f, 1.0f}, {-90.0f, -70.0f}, {140.0f, 80.0f}, "SET",
                                    Color::rgba8(70, 80, 120));
     RectTransform& phases = node("Content", homeRect, kTop, kTop, {0.0f, -380.0f}, {900.0f, 1400.0f});
@@ -291,11 +255,11 @@ StageScene::Stage StageScene::build(const Options& options) {
             RectTransform& icon = node("Icon", rect, {0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {240.0f, 240.0f});
             btn.iconQuilbet = &image(icon, Color::white(), false);
             RectTransform& name = node("Name", rect, {0.0f, 0.5f}, {0.0f, 0.5f}, {320.0f, 0.0f}, {480.0f, 80.0f});
-            btn.nameQuil = &text(name, "", 44.0f, Color::white(), engine::TextAnchor::MiddleLeft);
+            btn.nameQuil = &engine::uibuild::label(name, "", 44.0f, Color::white(), engine::TextAnchor::MiddleLeft);
             RectTransform& sticker = node("Sticker", rect, {1.0f, 1.0f}, {1.0f, 1.0f}, {-16.0f, -16.0f}, {128.0f, 64.0f});
             btn.iconSticker = &image(sticker, Color::white(), false);
             RectTransform& stickerLabel = stretched("Label", sticker);
-            text(stickerLabel, "NEW", 28.0f, Color::white());
+            engine::uibuild::label(stickerLabel, "NEW", 28.0f, Color::white());
             return rect.gameObject();
         }});
 
@@ -354,7 +318,7 @@ StageScene::Stage StageScene::build(const Options& options) {
     screen.fxSnowObj = &snow.gameObject();
 
     RectTransform& title = node("Title", screenRect, kTop, kTop, {0.0f, -kTitleTop}, {600.0f, 60.0f});
-    stage.title = &text(title, "", 40.0f, Color::white());
+    stage.title = &engine::uibuild::label(title, "", 40.0f, Color::white());
     screen.title = stage.title;
     screen.btnback = &labelButton("BtnBack", screenRect, {0.0f, 1.0f}, {80.0f, -44.0f}, {130.0f, 60.0f}, "BACK",
                                   Color::rgba8(70, 80, 120));
@@ -382,7 +346,7 @@ StageScene::Stage StageScene::build(const Options& options) {
         screen.ContentActive.emplace_back(&lamp.gameObject());
     }
     RectTransform& hint = node("Hint", screenRect, kTop, kTop, {0.0f, -stageBottom + 8.0f}, {1000.0f, 36.0f});
-    text(hint, "DRAG A SOUND ONTO THE STAGE", 28.0f, Color(1.0f, 1.0f, 1.0f, 0.8f));
+    engine::uibuild::label(hint, "DRAG A SOUND ONTO THE STAGE", 28.0f, Color(1.0f, 1.0f, 1.0f, 0.8f));
     screen.ContentDeactive.emplace_back(&hint.gameObject());
 
     RectTransform& stageRect = stretched("Stage", screenRect);
@@ -420,7 +384,7 @@ StageScene::Stage StageScene::build(const Options& options) {
             image(lock, Color::rgba8(240, 190, 40));
             item.lockBtn = &lock.gameObject().addComponent<engine::Button>();
             RectTransform& label = stretched("Label", lock);
-            text(label, "AD", 24.0f, Color::rgba8(60, 30, 0));
+            engine::uibuild::label(label, "AD", 24.0f, Color::rgba8(60, 30, 0));
             item.sprites.assign(skillBackgrounds.begin(), skillBackgrounds.end());
             return itemRect.gameObject();
         }});
@@ -439,7 +403,7 @@ StageScene::Stage StageScene::build(const Options& options) {
     stage.settingPopup = &setting;
     RectTransform& settingPanel = popupPanel(setting, settingRect, {760.0f, 820.0f}, Color::rgba8(40, 48, 84));
     RectTransform& settingTitle = node("Title", settingPanel, kTop, kTop, {0.0f, -40.0f}, {700.0f, 80.0f});
-    text(settingTitle, "SETTINGS", 56.0f, Color::white());
+    engine::uibuild::label(settingTitle, "SETTINGS", 56.0f, Color::white());
     setting.iconBgBtns = {engine::Sprite::solid("switch_off", 8, 8, Color::rgba8(110, 110, 120)),
                           engine::Sprite::solid("switch_on", 8, 8, Color::rgba8(40, 170, 90))};
     const char* rowNames[] = {"SOUND", "MUSIC", "VIBRATE"};
@@ -448,7 +412,7 @@ StageScene::Stage StageScene::build(const Options& options) {
         const float y = -200.0f - static_cast<float>(i) * 170.0f;
         RectTransform& label = node(std::string("Label") + rowNames[i], settingPanel, kTop, kCentre, {-150.0f, y},
                                     {360.0f, 80.0f});
-        text(label, rowNames[i], 44.0f, Color::white(), engine::TextAnchor::MiddleLeft);
+        engine::uibuild::label(label, rowNames[i], 44.0f, Color::white(), engine::TextAnchor::MiddleLeft);
         RectTransform& sw = node(std::string("Btn") + rowNames[i], settingPanel, kTop, kCentre, {220.0f, y}, {200.0f, 100.0f});
         image(sw, Color::white());
         *switches[i] = &sw.gameObject().addComponent<engine::Button>();
@@ -461,7 +425,7 @@ StageScene::Stage StageScene::build(const Options& options) {
     stage.showAdsPopup = &ads;
     RectTransform& adsPanel = popupPanel(ads, adsRect, {860.0f, 300.0f}, Color::rgba8(40, 48, 84));
     RectTransform& adsText = stretched("Text", adsPanel);
-    ads.desText = &text(adsText, "", 44.0f, Color::white());
+    ads.desText = &engine::uibuild::label(adsText, "", 44.0f, Color::white());
     stage.uiCtrl->popups.emplace_back(&setting);
     stage.uiCtrl->popups.emplace_back(&ads);
 

@@ -100,22 +100,19 @@ JsonValue::JsonValue(double value) noexcept {
     node_.number = value;
 }
 
-bool JsonValue::asBool(bool fallback) const noexcept { return isBool() ? node_.boolean : fallback; }
+// The reads are the view's: one code reads a node, and an owning value only adds the tree's ownership to
+// the children it hands out.
+bool JsonValue::asBool(bool fallback) const noexcept { return view().asBool(fallback); }
 
-double JsonValue::asNumber(double fallback) const noexcept { return isNumber() ? node_.number : fallback; }
+double JsonValue::asNumber(double fallback) const noexcept { return view().asNumber(fallback); }
 
-std::string_view JsonValue::asString(std::string_view fallback) const noexcept {
-    return isString() ? std::string_view(node_.chars, node_.size) : fallback;
-}
+std::string_view JsonValue::asString(std::string_view fallback) const noexcept { return view().asString(fallback); }
 
-std::size_t JsonValue::size() const noexcept {
-    return isList() || isDictionary() ? node_.size : 0;
-}
+std::size_t JsonValue::size() const noexcept { return view().size(); }
 
-JsonValue JsonValue::operator[](std::size_t index) const {
-    if (!isList() || index >= node_.size) return {};
-    return JsonValue(tree_, node_.elements[index]);
-}
+JsonValue JsonValue::owning(JsonView child) const { return JsonValue(tree_, *child.node_); }
+
+JsonValue JsonValue::operator[](std::size_t index) const { return owning(view()[index]); }
 
 namespace detail {
 
@@ -144,29 +141,19 @@ const Member* findMember(const Node& node, std::string_view key) {
 
 }  // namespace detail
 
-JsonValue JsonValue::operator[](std::string_view key) const {
-    const detail::Member* m = detail::findMember(node_, key);
-    return m != nullptr ? JsonValue(tree_, m->value) : JsonValue();
-}
+JsonValue JsonValue::operator[](std::string_view key) const { return owning(view()[key]); }
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
-    const detail::Member* m = detail::findMember(node_, key);
-    if (m == nullptr) return std::nullopt;
-    return JsonValue(tree_, m->value);
+    const std::optional<JsonView> child = view().find(key);
+    if (!child) return std::nullopt;
+    return owning(*child);
 }
 
-bool JsonValue::contains(std::string_view key) const { return detail::findMember(node_, key) != nullptr; }
+bool JsonValue::contains(std::string_view key) const { return view().contains(key); }
 
-std::string_view JsonValue::keyAt(std::size_t index) const {
-    if (!isDictionary() || index >= node_.size) return {};
-    const detail::Member& m = node_.members[index];
-    return {m.key, m.keySize};
-}
+std::string_view JsonValue::keyAt(std::size_t index) const { return view().keyAt(index); }
 
-JsonValue JsonValue::valueAt(std::size_t index) const {
-    if (!isDictionary() || index >= node_.size) return {};
-    return JsonValue(tree_, node_.members[index].value);
-}
+JsonValue JsonValue::valueAt(std::size_t index) const { return owning(view().valueAt(index)); }
 
 JsonView JsonValue::view() const noexcept { return JsonView(&node_); }
 

@@ -165,6 +165,8 @@ private:
     friend class JsonDecoder;
     JsonValue(std::shared_ptr<const detail::Arena> tree, const detail::Node& node) noexcept
         : tree_(std::move(tree)), node_(node) {}
+    // A child of this value's tree, holding the tree (a null view gives a null value).
+    JsonValue owning(JsonView child) const;
     std::shared_ptr<const detail::Arena> tree_;  // empty for a scalar made on its own
     detail::Node node_;
 };

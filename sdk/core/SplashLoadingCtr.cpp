@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIBuild.h"
 #include "sdk/core/SDKManager.h"
 
 namespace mygame::sdk {
@@ -25,33 +26,11 @@ using engine::RectTransform;
 using engine::Text;
 using engine::Vector2;
 
-RectTransform& node(const char* name, RectTransform& parent, Vector2 anchor, Vector2 pivot, Vector2 position,
-                    Vector2 size) {
-    RectTransform& r = RectTransform::create(name, &parent);
-    r.setAnchors(anchor, anchor);
-    r.setPivot(pivot);
-    r.setAnchoredPosition(position);
-    r.setSizeDelta(size);
-    return r;
-}
+using engine::uibuild::label;
+using engine::uibuild::node;
 
-Image& image(RectTransform& r, Color color) {
-    Image& img = r.gameObject().addComponent<Image>();
-    img.setColor(color);
-    img.setRaycastTarget(false);
-    return img;
-}
-
-Text& label(RectTransform& r, std::string value, float size, Color color) {
-    Text& t = r.gameObject().addComponent<Text>();
-    t.setText(std::move(value));
-    t.setFontSize(size);
-    t.setColor(color);
-    t.setAlignment(engine::TextAnchor::MiddleCenter);
-    t.setRaycastTarget(false);
-    t.setHorizontalOverflow(Text::HorizontalOverflow::Overflow);
-    return t;
-}
+// The splash's images take no touches but its backdrop's.
+Image& image(RectTransform& r, Color color) { return engine::uibuild::image(r, color, false); }
 
 }  // namespace
 
