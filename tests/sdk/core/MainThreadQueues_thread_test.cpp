@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,73 +19,56 @@ namespace {
 using mygame::sdk::AdsProcessCB;
 using mygame::sdk::MainThreadDispatcher;
 
-TEST(MainThreadQueuesThreads, EightThreadsTenThousandActionsEachRunOnceInOrderOnTheMainThread) {
-    testing_support::TestWorld world;
-    engine::GameObject::create("AdsProcessCB").addComponent<AdsProcessCB>();
-    constexpr int kThreads = 8;
-    constexpr int kPerThread = 10000;
+// `threads` threads each queue `perThread` actions through `enqueue` while the main thread steps the
+// engine until every thread is done and `pending()` is 0: every action runs once, on the main thread, each
+// thread's in the order it queued them, and nothing is left waiting.
+template <class Enqueue, class Pending>
+void queueFromThreads(testing_support::TestWorld& world, int threadCount, int perThread, Enqueue enqueue,
+                      Pending pending) {
     const auto mainThread = std::this_thread::get_id();
-    std::vector<std::vector<int>> seen(kThreads);  // written on the main thread only
+    std::vector<std::vector<int>> seen(threadCount);  // written on the main thread only
     std::atomic<int> offMain{0};
     std::atomic<int> finishedThreads{0};
 
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kPerThread; ++i)
-                AdsProcessCB::Instance().Enqueue([&, t, i] {
+            for (int i = 0; i < perThread; ++i)
+                enqueue([&, t, i] {
                     if (std::this_thread::get_id() != mainThread) offMain.fetch_add(1);
                     seen[t].push_back(i);
                 });
             finishedThreads.fetch_add(1);
         });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while ((finishedThreads.load() < kThreads || AdsProcessCB::pendingCount() > 0) &&
-           std::chrono::steady_clock::now() < deadline)
+    while ((finishedThreads.load() < threadCount || pending() > 0) && std::chrono::steady_clock::now() < deadline)
         world.step();
     for (auto& th : threads) th.join();
     world.step();
 
     EXPECT_EQ(offMain.load(), 0);
-    for (int t = 0; t < kThreads; ++t) {
-        ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPerThread)) << "thread " << t;
-        for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    EXPECT_EQ(pending(), 0u);
+    for (int t = 0; t < threadCount; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<size_t>(perThread)) << "thread " << t;
+        for (int i = 0; i < perThread; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
     }
+}
+
+TEST(MainThreadQueuesThreads, EightThreadsTenThousandActionsEachRunOnceInOrderOnTheMainThread) {
+    testing_support::TestWorld world;
+    engine::GameObject::create("AdsProcessCB").addComponent<AdsProcessCB>();
+    queueFromThreads(
+        world, 8, 10000, [](std::function<void()> action) { AdsProcessCB::Instance().Enqueue(std::move(action)); },
+        [] { return AdsProcessCB::pendingCount(); });
 }
 
 TEST(MainThreadQueuesThreads, DispatcherTakesFourThreadsActionsWhileItDrainsEachOnceInOrder) {
     testing_support::TestWorld world;
     engine::GameObject::create("MainThreadDispatcher").addComponent<MainThreadDispatcher>();
-    constexpr int kThreads = 4;
-    constexpr int kPerThread = 5000;
-    const auto mainThread = std::this_thread::get_id();
-    std::vector<std::vector<int>> seen(kThreads);  // written on the main thread only
-    std::atomic<int> offMain{0};
-    std::atomic<int> finishedThreads{0};
-
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kPerThread; ++i)
-                MainThreadDispatcher::Instance().Enqueue([&, t, i] {
-                    if (std::this_thread::get_id() != mainThread) offMain.fetch_add(1);
-                    seen[t].push_back(i);
-                });
-            finishedThreads.fetch_add(1);
-        });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while ((finishedThreads.load() < kThreads || MainThreadDispatcher::pendingCount() > 0) &&
-           std::chrono::steady_clock::now() < deadline)
-        world.step();
-    for (auto& th : threads) th.join();
-    world.step();
-
-    EXPECT_EQ(offMain.load(), 0);
-    EXPECT_EQ(MainThreadDispatcher::pendingCount(), 0u);
-    for (int t = 0; t < kThreads; ++t) {
-        ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPerThread)) << "thread " << t;
-        for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
-    }
+    queueFromThreads(
+        world, 4, 5000,
+        [](std::function<void()> action) { MainThreadDispatcher::Instance().Enqueue(std::move(action)); },
+        [] { return MainThreadDispatcher::pendingCount(); });
 }
 
 TEST(MainThreadQueuesThreads, DispatcherRunsAJavaThreadActionInTheNextDrain) {
