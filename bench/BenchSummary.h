@@ -8,6 +8,19 @@
 #include <string>
 #include <vector>
 
+// Initialises Google Benchmark with the benchmarks randomly interleaved unless the command line says
+// otherwise (a later flag wins), so that a path and its peer meet the same conditions on a busy machine.
+// False, with the library's message, for an argument it does not know.
+inline bool initializeInterleaved(int argc, char** argv) {
+    static std::vector<char*> args;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.assign(argv, argv + argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
 class BenchSummary : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

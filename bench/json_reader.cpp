@@ -642,13 +642,7 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Random interleaving unless the command line says otherwise (a later flag wins).
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!initializeInterleaved(argc, argv)) return 1;
 
     if (!allAgree()) return 1;
     for (const Document& doc : documents())

@@ -267,15 +267,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The programs share the machine's caches and memory with whatever else runs, and the mixes are bound
-    // by reading the clips: the benchmarks run interleaved by default, so that a mixer and its reference
-    // meet the same conditions (a flag given on the command line still wins).
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    // The mixes are bound by reading the clips from memory, shared with whatever else runs: interleaved.
+    if (!initializeInterleaved(argc, argv)) return 1;
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);  // the stage's debug lines are not measured
     const struct {
         const char* what;
