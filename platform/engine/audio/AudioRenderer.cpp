@@ -33,10 +33,32 @@ void addRun(const float* src, int channels, size_t frames, float gain, float* ds
     }
 }
 
+// Adds up to four stereo runs of the same length into one bus, reading and writing the bus once for all
+// of them: mixing is bound by memory traffic, and the bus is the one stream every voice shares.
+void addStereoRuns(float* __restrict dst, const float* a, float ga, const float* b, float gb, const float* c,
+                   float gc, const float* d, float gd, size_t count) {
+    for (size_t j = 0; j < count; ++j) dst[j] += (a[j] * ga + b[j] * gb) + (c[j] * gc + d[j] * gd);
+}
+void addStereoRuns(float* __restrict dst, const float* a, float ga, const float* b, float gb, size_t count) {
+    for (size_t j = 0; j < count; ++j) dst[j] += a[j] * ga + b[j] * gb;
+}
+
+// Where a voice's stereo runs at the output rate go: collected for the block and added in later, so that
+// several voices share one pass over their bus.
+using RunSink = std::vector<detail::PendingRun>;
+
+void addOrDefer(const float* src, int channels, size_t frames, float gain, float* dst, RunSink* runs) {
+    if (runs && channels == 2 && frames > 0)
+        runs->push_back({dst, src, frames, gain});
+    else
+        addRun(src, channels, frames, gain, dst);
+}
+
 // Mixes the output frames [blockStart, blockStart + frames) of a voice whose clip frame 0 plays at output
-// frame `start` into `bus`. Answers whether the voice goes on after this block.
+// frame `start` into `bus`. Answers whether the voice goes on after this block. Runs of a stereo clip at
+// the output rate are handed to `runs`, when given, instead of being added at once.
 bool mixVoice(const AudioClip& clip, int64_t start, bool loop, float gain, float* bus, int64_t blockStart,
-              size_t frames, int outputRate) {
+              size_t frames, int outputRate, RunSink* runs) {
     const int64_t length = clip.samples();
     if (length == 0) return false;
     const int64_t blockEnd = blockStart + static_cast<int64_t>(frames);
@@ -51,7 +73,7 @@ bool mixVoice(const AudioClip& clip, int64_t start, bool loop, float gain, float
             index %= length;
             while (i < frames) {
                 const size_t run = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(frames - i), length - index));
-                if (gain != 0.0f) addRun(data + index * channels, channels, run, gain, bus + 2 * i);
+                if (gain != 0.0f) addOrDefer(data + index * channels, channels, run, gain, bus + 2 * i, runs);
                 i += run;
                 index += run;
                 if (index == length) index = 0;
@@ -60,7 +82,7 @@ bool mixVoice(const AudioClip& clip, int64_t start, bool loop, float gain, float
         }
         if (index >= length) return false;
         const size_t run = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(frames - i), length - index));
-        if (gain != 0.0f) addRun(data + index * channels, channels, run, gain, bus + 2 * i);
+        if (gain != 0.0f) addOrDefer(data + index * channels, channels, run, gain, bus + 2 * i, runs);
         return index + static_cast<int64_t>(run) < length;
     }
 
@@ -107,6 +129,7 @@ AudioRenderer::AudioRenderer(Engine& engine) : engine_(&engine), epoch_(16) {
     origin_ = engine.inFrame() ? t.unscaledTime - t.unscaledDeltaTime : t.unscaledTime;
     scratch_.assign(kBlockFrames * kChannels, 0.0f);
     active_.reserve(32);
+    runs_.reserve(64);
     ramping_.reserve(32);
     hookId_ = engine.addFrameHook(FramePhase::PostLateUpdate, [this] { onFrameEnd(); });
 }
@@ -219,19 +242,46 @@ void AudioRenderer::route(AudioMixerGroup* g, float* out) {
 
 void AudioRenderer::mixSource(AudioSource& s, float* bus, float gainScale, int64_t blockStart, size_t frames) {
     const float gain = s.mute_ ? 0.0f : s.volume_ * gainScale;
+    RunSink* runs = batchRuns_ ? &runs_ : nullptr;
     if (s.playing_ && !s.paused_ && s.clip_) {
-        if (!mixVoice(*s.clip_, s.start_, s.loop_, gain, bus, blockStart, frames, sampleRate_)) s.playing_ = false;
+        if (!mixVoice(*s.clip_, s.start_, s.loop_, gain, bus, blockStart, frames, sampleRate_, runs))
+            s.playing_ = false;
     }
     if (s.oneShots_.empty()) return;
     size_t kept = 0;
     for (size_t k = 0; k < s.oneShots_.size(); ++k) {
         AudioSource::OneShot& shot = s.oneShots_[k];
-        if (mixVoice(*shot.clip, shot.start, false, gain * shot.scale, bus, blockStart, frames, sampleRate_)) {
+        if (mixVoice(*shot.clip, shot.start, false, gain * shot.scale, bus, blockStart, frames, sampleRate_, runs)) {
             if (kept != k) s.oneShots_[kept] = std::move(shot);
             ++kept;
         }
     }
     s.oneShots_.resize(kept);
+}
+
+void AudioRenderer::mixRuns() {
+    // Runs into the same bus with the same length side by side, then four (or two) at a time.
+    std::sort(runs_.begin(), runs_.end(), [](const detail::PendingRun& a, const detail::PendingRun& b) {
+        return a.dst != b.dst ? std::less<>()(a.dst, b.dst) : a.frames < b.frames;
+    });
+    const size_t n = runs_.size();
+    for (size_t k = 0; k < n;) {
+        const detail::PendingRun& r = runs_[k];
+        size_t same = 1;
+        while (same < 4 && k + same < n && runs_[k + same].dst == r.dst && runs_[k + same].frames == r.frames) ++same;
+        const size_t count = 2 * r.frames;
+        if (same == 4) {
+            const detail::PendingRun &b = runs_[k + 1], &c = runs_[k + 2], &d = runs_[k + 3];
+            addStereoRuns(r.dst, r.src, r.gain, b.src, b.gain, c.src, c.gain, d.src, d.gain, count);
+        } else if (same >= 2) {
+            same = 2;
+            addStereoRuns(r.dst, r.src, r.gain, runs_[k + 1].src, runs_[k + 1].gain, count);
+        } else {
+            addRun(r.src, 2, r.frames, r.gain, r.dst);
+        }
+        k += same;
+    }
+    runs_.clear();
 }
 
 void AudioRenderer::renderBlock(float* out, size_t frames) {
@@ -249,6 +299,7 @@ void AudioRenderer::renderBlock(float* out, size_t frames) {
             mixSource(*s, out, 1.0f, position_, frames);
         }
     }
+    mixRuns();
 
     // Each ramping group's bus into its destination, deepest first, the ramp applied.
     if (ramping_.size() > 1)

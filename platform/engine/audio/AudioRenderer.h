@@ -30,6 +30,16 @@ class AudioSource;
 class AudioMixerGroup;
 class Engine;
 
+namespace detail {
+// A run of stereo frames of one clip, waiting to be added into a bus at a gain.
+struct PendingRun {
+    float* dst;
+    const float* src;
+    size_t frames;
+    float gain;
+};
+}  // namespace detail
+
 class AudioRenderer {
 public:
     static constexpr int kChannels = 2;
@@ -73,7 +83,7 @@ public:
 private:
     friend class AudioSource;
     friend class Subsystems;  // made as one of the engine's subsystems
-    friend struct AudioRendererProbe;  // the tests' view of the plain mix (foldGroups_)
+    friend struct AudioRendererProbe;  // the tests' view of the plain mix (foldGroups_, batchRuns_)
 
     explicit AudioRenderer(Engine& engine);
     void onFrameEnd();
@@ -98,6 +108,12 @@ private:
     bool foldGroups_ = true;
     std::vector<AudioSource*> active_;
     std::vector<AudioMixerGroup*> ramping_;  // the groups summed in a bus of their own in this block
+    // The stereo runs of this block's voices at the output rate, added in after every voice was seen, up
+    // to four into one bus at once (see mixRuns).
+    std::vector<detail::PendingRun> runs_;
+    // Off, every run is added the moment its voice is mixed; the tests hold the batched mix to it.
+    bool batchRuns_ = true;
+    void mixRuns();
     std::vector<float> scratch_;
 };
 

@@ -22,6 +22,7 @@
 namespace engine {
 struct AudioRendererProbe {
     static void setGroupFolding(AudioRenderer& renderer, bool on) { renderer.foldGroups_ = on; }
+    static void setRunBatching(AudioRenderer& renderer, bool on) { renderer.batchRuns_ = on; }
 };
 }  // namespace engine
 
@@ -172,6 +173,23 @@ const FoldCase kCases[] = {
          r.set("Shots", -9.0f);
          r.render(1200);
      }},
+    {"ManyVoicesOneBus",
+     [](Rig& r) {
+         // Seven stereo voices of three lengths into one group and two more into a ramping one, plus a mono
+         // voice: runs batched in fours, twos and alone, ending at different frames of a block.
+         auto slot = r.group("Slot");
+         auto fade = r.group("Fade");
+         r.set("Slot", -3.0f);
+         for (uint32_t k = 0; k < 7; ++k)
+             r.source(noiseClip("v" + std::to_string(k), 2, 48000, 300 + 211 * (k % 3), 60 + k), slot, k % 2 == 0,
+                      0.2f + 0.1f * static_cast<float>(k));
+         r.source(noiseClip("f1", 2, 48000, 900, 70), fade);
+         r.source(noiseClip("f2", 2, 48000, 900, 71), fade, true, 0.5f);
+         r.source(noiseClip("m", 1, 48000, 500, 72), slot);
+         r.render(700, 100);
+         r.set("Fade", -12.0f);  // ramps over the next blocks
+         r.render(1400, 333);
+     }},
     {"OtherRatesInterpolate",
      [](Rig& r) {
          auto slot1 = r.group("Slot1");
@@ -210,12 +228,14 @@ const FoldCase kCases[] = {
      }},
 };
 
-// The case's whole output, in a world of its own, folded or on one bus per group.
-std::vector<float> play(const FoldCase& c, bool fold) {
+// The case's whole output, in a world of its own, folded or on one bus per group, with the stereo runs
+// batched or each added at once.
+std::vector<float> play(const FoldCase& c, bool fold, bool batch = true) {
     testing_support::TestWorld world;
     AudioRenderer& renderer = AudioRenderer::get();
     renderer.setFrameLocked(false);
     engine::AudioRendererProbe::setGroupFolding(renderer, fold);
+    engine::AudioRendererProbe::setRunBatching(renderer, batch);
     Rig rig(renderer);
     c.play(rig);
     return rig.out;
@@ -223,9 +243,7 @@ std::vector<float> play(const FoldCase& c, bool fold) {
 
 class AudioRendererFold : public ::testing::TestWithParam<FoldCase> {};
 
-TEST_P(AudioRendererFold, FoldedMixMatchesOneBusPerGroup) {
-    const std::vector<float> folded = play(GetParam(), true);
-    const std::vector<float> plain = play(GetParam(), false);
+void expectSameMix(const std::vector<float>& folded, const std::vector<float>& plain) {
     ASSERT_EQ(folded.size(), plain.size());
     ASSERT_FALSE(plain.empty());
     float loudest = 0.0f;
@@ -235,6 +253,16 @@ TEST_P(AudioRendererFold, FoldedMixMatchesOneBusPerGroup) {
             << "frame " << i / 2 << (i % 2 ? " right" : " left");
     }
     EXPECT_GT(loudest, 0.1f);  // the case makes sound
+}
+
+TEST_P(AudioRendererFold, FoldedMixMatchesOneBusPerGroup) {
+    expectSameMix(play(GetParam(), true), play(GetParam(), false, false));
+}
+
+// Voices sharing a bus are added up to four at once: the same mix as adding each voice on its own.
+TEST_P(AudioRendererFold, BatchedRunsMatchOneVoiceAtATime) {
+    expectSameMix(play(GetParam(), true, true), play(GetParam(), true, false));
+    expectSameMix(play(GetParam(), false, true), play(GetParam(), false, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioRendererFold, ::testing::ValuesIn(kCases),
