@@ -14,8 +14,13 @@
 #include "game/UICtrl.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "sdk/core/ChooseAgeCtr.h"
+#include "sdk/core/ChooseLanguageCtr.h"
+#include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SplashLoadingCtr.h"
+#include "sdk/facade/WrapperChoiseAge.h"
+#include "sdk/facade/WrapperChoiseLang.h"
 
 namespace app {
 
@@ -144,6 +149,64 @@ DemoStep tap(std::string what, std::function<bool()> ready, double pause, Where 
     return {std::move(what), DemoStep::Kind::Tap, std::move(ready), pause, std::move(where), {}};
 }
 
+// ---- First-run language and age choice ----
+
+template <typename T>
+T* shownOfType() {
+    T* found = engine::GameObject::findObjectOfType<T>();
+    return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+}
+
+bool languageUp() { return shownOfType<mygame::sdk::WrapperChoiseLang>() != nullptr; }
+bool ageUp() { return shownOfType<mygame::sdk::WrapperChoiseAge>() != nullptr; }
+// The home screen with no first-run popup over it.
+bool homeUp() { return screenUp<HomeScreen>() && !languageUp() && !ageUp(); }
+
+Where languageRow(size_t index) {
+    return [index]() -> std::optional<Vector2> {
+        auto* ctr = shownOfType<mygame::sdk::ChooseLanguageCtr>();
+        return ctr && index < ctr->rows.size() ? centreOfButton(ctr->rows[index]) : std::nullopt;
+    };
+}
+
+Where languageDone() {
+    return []() -> std::optional<Vector2> {
+        auto* ctr = shownOfType<mygame::sdk::ChooseLanguageCtr>();
+        return ctr ? centreOfButton(ctr->DoneBtn) : std::nullopt;
+    };
+}
+
+Where ageButton(engine::Weak<engine::Button> mygame::sdk::ChooseAgeCtr::*button) {
+    return [button]() -> std::optional<Vector2> {
+        auto* ctr = shownOfType<mygame::sdk::ChooseAgeCtr>();
+        return ctr ? centreOfButton(ctr->*button) : std::nullopt;
+    };
+}
+
+// The steps through the language and age popups that this start shows after the splash: read from the
+// settings the session manager decides by at the splash end. `browse`: a language other than the
+// first is picked and the age stepped up before confirming; else each popup is confirmed at once.
+void addFirstRunChoice(std::vector<DemoStep>& s, bool browse) {
+    using mygame::sdk::ChooseAgeCtr;
+    using mygame::sdk::SDKManager;
+    auto& prefs = mygame::sdk::PlayerPrefsBase::Instance();
+    const int32_t cf = prefs.getInt(SDKManager::kLangAgeConfigKey, 0);
+    const int32_t progress = prefs.getInt(SDKManager::kLangAgeProgressKey, 0);
+    if (cf < 1) return;
+    const bool language = (cf & 1) != 0 && progress == 0;
+    const bool age = (cf & 2) != 0 && progress <= 1;
+    if (language) {
+        if (browse) s.push_back(tap("pick the second language", &languageUp, 1.0, languageRow(1)));
+        s.push_back(tap("confirm the language", &languageUp, browse ? 0.8 : 0.4, languageDone()));
+    }
+    if (age) {
+        if (browse)
+            for (int i = 0; i < 3; ++i)
+                s.push_back(tap("one year up", &ageUp, i == 0 ? 1.0 : 0.3, ageButton(&ChooseAgeCtr::RightBtn)));
+        s.push_back(tap("confirm the age", &ageUp, browse ? 0.8 : 0.4, ageButton(&ChooseAgeCtr::ConfirmBtn)));
+    }
+}
+
 DemoStep drag(std::string what, std::function<bool()> ready, double pause, Where from, Where to) {
     return {std::move(what), DemoStep::Kind::Drag, std::move(ready), pause, std::move(from), std::move(to)};
 }
@@ -152,7 +215,8 @@ DemoStep drag(std::string what, std::function<bool()> ready, double pause, Where
 
 std::vector<DemoStep> sessionScript() {
     std::vector<DemoStep> s;
-    const auto home = &screenUp<HomeScreen>;
+    addFirstRunChoice(s, true);
+    const auto home = &homeUp;
     // The first phase, five sounds on the stage.
     s.push_back(tap("open phase 1", home, 1.5, phaseButton(1)));
     for (size_t i = 1; i <= 5; ++i)
@@ -175,7 +239,8 @@ std::vector<DemoStep> sessionScript() {
 
 std::vector<DemoStep> stageScript(int phase) {
     std::vector<DemoStep> s;
-    s.push_back(tap("open phase " + std::to_string(phase), &screenUp<HomeScreen>, 0.0, phaseButton(phase, true)));
+    addFirstRunChoice(s, false);
+    s.push_back(tap("open phase " + std::to_string(phase), &homeUp, 0.0, phaseButton(phase, true)));
     // The rest is timed from the first frame that finds the in-game screen up.
     auto origin = std::make_shared<double>(-1.0);
     auto at = [origin](double seconds) -> std::function<bool()> {
@@ -215,7 +280,9 @@ std::vector<ScreenShots::View> gameViews() {
                          auto* session = mygame::sdk::SDKManager::Instance();
                          return session && session->PopupShowFirstAds && session->PopupShowFirstAds->activeInHierarchy();
                      }});
-    views.push_back({"home", [] { return screenUp<HomeScreen>(); }});
+    views.push_back({"language", [] { return languageUp(); }});
+    views.push_back({"age", [] { return ageUp(); }});
+    views.push_back({"home", [] { return homeUp(); }});
     views.push_back({"in-game", [] { return screenUp<InGameScreen>(); }});
     views.push_back({"settings", [] { return up(popup<SettingPopup>()); }});
     views.push_back({"ad-countdown", [] { return up(popup<ShowAdsPopup>()); }});

@@ -26,8 +26,12 @@
 #include "sdk/core/DownLoadUtil.h"
 #include "sdk/core/ImageLoader.h"
 #include "sdk/core/SDKManager.h"
+#include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SplashLoadingCtr.h"
+#include "sdk/facade/WrapperChoiseAge.h"
+#include "sdk/facade/WrapperChoiseLang.h"
 // Game content
+#include "app/content/FlagPictures.h"
 #include "app/content/GameContent.h"
 
 namespace app {
@@ -73,6 +77,12 @@ engine::Canvas& overlayCanvas(const char* name, engine::GameObject& parent, int 
 void addSessionManager() {
     using namespace mygame::sdk;
     SplashLoadingCtr::registerPrefab(engine::Engine::get().resources());
+    WrapperChoiseLang::registerPrefab(engine::Engine::get().resources());
+    WrapperChoiseAge::registerPrefab(engine::Engine::get().resources());
+    // This product asks for the language and the age on a first run; a value the remote configuration
+    // stored before stays.
+    if (!PlayerPrefsBase::Instance().HasKey(SDKManager::kLangAgeConfigKey))
+        PlayerPrefsBase::Instance().setInt(SDKManager::kLangAgeConfigKey, 3);
     auto& object = engine::GameObject::create("SDKManager");
     object.setActive(false);  // the manager's creation step sees its scene settings
     engine::dontDestroyOnLoad(object);
@@ -129,6 +139,7 @@ void addServiceFronts() {
 
 void registerScenes(engine::Engine& engine) {
     registerGameResources(engine.resources());
+    registerFlags(engine.resources());
     // The first scene holds the long-lived objects of the game and the SDK as they are built.
     engine.registerScene(0, "Main", [] {
         addDeviceFacade();

@@ -7,6 +7,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -16,6 +17,15 @@ void ResourceRegistry::registerPrefab(std::string path, Prefab::Builder builder)
 }
 
 void ResourceRegistry::registerText(std::string path, std::string text) { texts_[std::move(path)] = std::move(text); }
+
+void ResourceRegistry::registerSprite(std::string path, std::shared_ptr<const Sprite> sprite) {
+    sprites_[std::move(path)] = std::move(sprite);
+}
+
+std::shared_ptr<const Sprite> ResourceRegistry::findSprite(std::string_view path) const {
+    auto it = sprites_.find(path);
+    return it == sprites_.end() ? nullptr : it->second;
+}
 
 std::shared_ptr<const Prefab> ResourceRegistry::findPrefab(std::string_view path) const {
     auto it = prefabs_.find(path);
@@ -46,6 +56,12 @@ std::optional<std::string> Resources::loadText(std::string_view path) {
     auto text = Engine::get().resources().findText(path);
     if (!text) Log::warning("Resources.Load: no text asset at '" + std::string(path) + "'");
     return text;
+}
+
+std::shared_ptr<const Sprite> Resources::loadSprite(std::string_view path) {
+    auto sprite = Engine::get().resources().findSprite(path);
+    if (!sprite) Log::warning("Resources.Load: no image at '" + std::string(path) + "'");
+    return sprite;
 }
 
 GameObject* Resources::instantiate(const std::shared_ptr<const Prefab>& prefab, GameObject* parent) {

@@ -126,8 +126,30 @@ public:
     void showWaitCommon();
     void closeWaitShowFull();
 
-    // SDK popups and the language and age choice are not built yet: each writes a debug line, shows
-    // nothing and answers a refusal.
+    // ---- First-run language and age choice ----
+    static constexpr const char* kLanguagePopup = "Popup/UIChooseLanguage";
+    static constexpr const char* kAgePopup = "Popup/UIChooseAge";
+    static constexpr const char* kLangAgeConfigKey = "cf_show_langage";   // bit 1 language, bit 2 age
+    static constexpr const char* kLangAgeProgressKey = "mem_show_langage";  // 0, 1 language shown, 2 done
+    // At the splash end: creates the popup the configuration and the progress call for (and preloads
+    // the interstitial for its close), or ends the choice at once.
+    void checkShowLangAge();
+    // One of the two popups, made under the wait overlay's parent and stretched over it; null (with a
+    // warning) when it cannot be made.
+    engine::GameObject* createLangAgePopup(const char* path);
+    // The interstitial "full_chooseage" after the choice, unless its rule's flag is below 1.
+    void showFullChooseAge(bool ischecknumover);
+
+    // ---- Local notification schedule ----
+    static constexpr const char* kNotifyVersionKey = "mem_ver_data_noti";
+    static constexpr double kNotifyDelaySeconds = 10.0;
+    // Prepares the device plugin for notifications and hands it the shipped schedule when its version
+    // is newer than the stored one. The version is stored only once the plugin took the schedule, so a
+    // failed hand-over is tried again at the next start; a schedule that does not parse is logged and
+    // changes nothing.
+    void handOverNotifySchedule();
+
+    // SDK popups are not built yet: each writes a debug line, shows nothing and answers a refusal.
     void checkConnection();
     void showPopupNotConnection();
     void showRate();
@@ -151,6 +173,7 @@ private:
     void runFirstFrame();
     void allowOpenAd(bool allow);
     engine::Routine loginLogRoutine();
+    engine::Routine notifyRoutine();
     engine::Routine screenshotRoutine(TakeScreenShootCallback cb);
 
     bool registered_ = false;

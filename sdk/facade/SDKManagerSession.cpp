@@ -168,8 +168,7 @@ void SDKManager::runFirstFrame() {
         isLogRetenrion() = true;
         guardedStep("retention", [] { AdjustHelper::LogEvent(AdjustEventName::Retention); });
     }
-    // The local notification schedule is not built yet: nothing is handed over.
-    engine::Log::debug("mysdk: sdkmanager notifications: no schedule to hand over");
+    startRoutine(notifyRoutine());
     if (statusCheckFollowPlay == 1) onEndGame(LevelPassStatus::EndOther, "terminate");
     checkShowCMP();
     if (prefs().getInt("cf_show_langage", 0) >= 1 && AdsProcessCB::Exists()) {
@@ -268,8 +267,7 @@ void SDKManager::onSplashFinishLoding(bool isSetAllowShowFirstOpen) {
     if (!CBFinishloadDing.empty()) CBFinishloadDing.raise();
     allowOpenAd(true);
     checShowFirst();
-    // The first-run language and age choice is not built yet: none is created, so it is over at once.
-    onCloseLangAge(0);
+    checkShowLangAge();
 }
 
 void SDKManager::checShowFirst() {

@@ -207,7 +207,9 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
         // At 4 s of 8 the bar is 60 % full: its fill left of x = 120 + 0.6 * 840, its track right of it.
         {"half-way through the splash", "4", -1, {{300, 1160, 250, 200, 60}, {900, 1160, 60, 56, 90}}},
         {"just before its end", "7.9", -1, {{900, 1160, 250, 200, 60}}},
-        {"after its end: the phase tapped, then three drags in the stage's first 2 s", "10", 4, {}},
+        {"after its end: the first-run language and age confirmed, the phase tapped, then three drags in the "
+         "stage's first 2 s",
+         "11", 6, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,9 +224,9 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
                   splashEnds);
         EXPECT_EQ(occurrences(run.err, "mysdk: doShowFirst not show newlogic=24\n"), splashEnds);
         if (c.gesturesPlayed < 0) {
-            EXPECT_NE(run.out.find(" demo=stage gestures=0/17 "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(" demo=stage gestures=0/19 "), std::string::npos) << run.out;
         } else {
-            EXPECT_NE(run.out.find(" demo=stage gestures=" + std::to_string(c.gesturesPlayed) + "/17 "),
+            EXPECT_NE(run.out.find(" demo=stage gestures=" + std::to_string(c.gesturesPlayed) + "/19 "),
                       std::string::npos)
                 << run.out;
         }
@@ -240,10 +242,11 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
     }
 }
 
-// The session demo plays the whole game in simulated time: splash, home, a phase and its stage, a locked
-// sound (its rewarded request refused: no ad network), the settings with the music switched off, home
-// again and the other phase. Every screen and popup shown is written once, in order; the mix and the
-// analytics cover the run.
+// The session demo plays the whole game in simulated time: splash, the first run's language (the second
+// one, French, picked) and age popups, home, a phase and its stage, a locked sound (its rewarded request
+// refused: no ad network), the settings with the music switched off, home again and the other phase.
+// Every screen and popup shown is written once, in order; the mix and the analytics cover the run, and
+// the device got the notification schedule 10 s in.
 TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopup) {
     const fs::path data = folder_ / "data";
     const fs::path shots = folder_ / "shots";
@@ -253,20 +256,27 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
-    EXPECT_NE(run.out.find(" demo=session gestures=17/17 placed=4 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (6)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" demo=session gestures=23/23 placed=4 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (8)"), std::string::npos) << run.out;
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"01-splash.png", "02-home.png", "03-in-game.png", "04-settings.png",
-                                               "05-home.png", "06-in-game.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"01-splash.png", "02-language.png", "03-age.png", "04-home.png",
+                                               "05-in-game.png", "06-settings.png", "07-home.png", "08-in-game.png"}));
     for (const auto& name : names) {
         const auto image = engine::Png::read(shots / name);
         ASSERT_TRUE(image.ok()) << name << ": " << image.error();
         EXPECT_EQ(image->width, 1080);
         EXPECT_EQ(image->height, 1920);
     }
+
+    // The French table was loaded for the age popup; the schedule went to the device once.
+    EXPECT_EQ(occurrences(run.err, "mysdk: mutil lang initRes 4\n"), 1u);
+    std::ifstream notifyFile(data / "notifications.jsonl");
+    const std::string notify((std::istreambuf_iterator<char>(notifyFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(occurrences(notify, R"("type":"setup","activity":"loopstage.host.GameActivity","icon":"app_icon")"), 1u);
+    EXPECT_EQ(occurrences(notify, R"("type":"schedule")"), 1u);
 
     // The locked sound asked the ad manager for its rewarded ad, which had no network to show one.
     EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift no ads network\n"), 1u);

@@ -4,6 +4,9 @@
 
 #include "platform/android/JavaProxy.h"
 #include "platform/android/host/HostRuntime.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/JsonWriter.h"
 #include "platform/engine/Log.h"
 
 namespace android::host {
@@ -69,6 +72,22 @@ std::vector<int> parseIds(const std::string& text) {
     }
     flush();
     return ids;
+}
+
+// What the notification plugin is handed, also appended as one JSON object per line to
+// notifications.jsonl in the engine's data folder (nothing without one), as a device keeps its
+// scheduled notifications across starts.
+void appendNotificationLine(HostRuntime& host, const char* type,
+                            std::initializer_list<std::pair<const char*, std::string>> fields) {
+    const engine::Engine* running = engine::Engine::current();
+    if (!running || running->persistentDataPath().empty()) return;
+    engine::JsonWriter line;
+    line.beginObject().member("time", host.deviceClockMillis()).member("type", type);
+    for (const auto& [key, value] : fields) line.member(key, value);
+    line.endObject();
+    const auto file = running->persistentDataPath() / "notifications.jsonl";
+    if (auto written = engine::Files::appendLine(file, line.text()); !written)
+        engine::Log::warning("android host: cannot write " + file.string() + ": " + written.error());
 }
 
 void registerGameUtil(HostRuntime& runtime) {
@@ -175,6 +194,7 @@ void registerGameUtil(HostRuntime& runtime) {
                               s.notifyIcon = icon;
                           });
                           host->record("notification set-up", "activity=" + activity + " icon=" + icon);
+                          appendNotificationLine(*host, "setup", {{"activity", activity}, {"icon", icon}});
                           return JavaNull{};
                       })
         .staticMethod("setupPushNotify", {kActivityParam, kString}, JavaType::Void,
@@ -183,6 +203,7 @@ void registerGameUtil(HostRuntime& runtime) {
                           const std::string schedule = stringArg(args, 1);
                           host->withState([&](HostRuntime::State& s) { s.notifySchedule = schedule; });
                           host->record("notification schedule", schedule);
+                          appendNotificationLine(*host, "schedule", {{"schedule", schedule}});
                           return JavaNull{};
                       })
         .staticMethod("pushNoti", {kActivityParam, kString, kString, kInt}, JavaType::Int,
@@ -200,6 +221,11 @@ void registerGameUtil(HostRuntime& runtime) {
                           host->record("notification", "id=" + std::to_string(note.id) + " in " +
                                                            std::to_string(note.delaySeconds) + "s title=\"" + note.title +
                                                            "\" msg=\"" + note.message + "\"");
+                          appendNotificationLine(*host, "notification",
+                                                 {{"id", std::to_string(note.id)},
+                                                  {"delay_seconds", std::to_string(note.delaySeconds)},
+                                                  {"title", note.title},
+                                                  {"msg", note.message}});
                           return int32_t{note.id};
                       })
         .staticMethod("cancelNoti", {kActivityParam, kString}, JavaType::Void,
@@ -213,6 +239,7 @@ void registerGameUtil(HostRuntime& runtime) {
                                       if (note.id == id) note.cancelled = true;
                           });
                           host->record("cancel notification", "ids=" + text);
+                          appendNotificationLine(*host, "cancel", {{"ids", text}});
                           return JavaNull{};
                       })
         .staticMethod("switchFlash", {kActivityParam, kBoolean}, JavaType::Void,
