@@ -167,7 +167,9 @@ TEST(MutilLanguage, TablesThatCannotBeUsedLeaveEveryTextAsItIs) {
         MutilLanguage::Instance().setLang(c.lang);
         EXPECT_TRUE(MutilLanguage::Instance().dicStringCurr.empty());
         EXPECT_EQ(title.text->text(), "Hello");
-        if (c.log) EXPECT_TRUE(w.world.log().contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(w.world.log().contains(c.log));
+        }
     }
 }
 
