@@ -179,7 +179,6 @@ void OverlayViews::bringUpToDate() {
     std::vector<Shown> freed;       // handlers freed after the views are in place
     const auto drop = [&](std::vector<Shown>::iterator it) {
         dropped.push_back(it->id);
-        std::erase_if(captures_, [&](const auto& c) { return c.second.viewId == it->id; });
         freed.push_back(std::move(*it));
         return shown_.erase(it);
     };
@@ -205,8 +204,8 @@ void OverlayViews::bringUpToDate() {
                 if (!build(*it)) drop(it);
                 break;
             case Op::Kind::Remove:
+                // A pointer held on the view stays captured until it goes up: the game never had it.
                 if (it != shown_.end()) {
-                    std::erase_if(captures_, [&](const auto& c) { return c.second.viewId == op.id; });
                     freed.push_back(std::move(*it));
                     shown_.erase(it);
                 }
@@ -250,7 +249,7 @@ bool OverlayViews::takePointer(const ui_detail::PointerInput& input) {
             captures_.emplace_back(input.id, capture);
         return true;
     }
-    if (captured == captures_.end()) return false;  // the pointer belongs to the game, or to a view gone
+    if (captured == captures_.end()) return false;  // the pointer went down on the game
     const Capture capture = captured->second;
     if (input.kind == Kind::Move) return true;
     captures_.erase(captured);

@@ -8,7 +8,7 @@
 // the screen may be read, and built again whenever the screen's size changes. Applied views are drawn by UIRasterizer after
 // every canvas, in the order they were added (a later view on top), and take pointers before the event
 // system: a pointer that goes down on a view belongs to that view until it goes up, and neither its down,
-// moves nor up reach the game. A tap (down and up within the same tappable area of the same view) calls
+// moves nor up reach the game (also when the view is taken down meanwhile). A tap (down and up within the same tappable area of the same view) calls
 // that area's handler on the main thread. A pointer that went down on the game stays with the game.
 //
 // Each element may wait `after` seconds of frame time (unscaled, counted from the frame the view was
