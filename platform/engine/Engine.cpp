@@ -193,12 +193,25 @@ void Engine::runComponentPass(const std::vector<PassEntry>& list, void (Componen
 }
 
 int Engine::addFrameHook(FramePhase phase, std::function<void()> hook) {
+    // Any thread: a subsystem made by another thread's first use registers its hook from there. The hook
+    // joins the list at the start of the next pass, on the main thread.
+    std::lock_guard<std::mutex> lock(hookMutex_);
     const int id = nextHookId_++;
-    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    addedHooks_.push_back(Hook{id, phase, std::move(hook)});
     return id;
 }
 
 void Engine::removeFrameHook(int id) {
+    std::function<void()> dropped;  // freed outside the lock
+    {
+        std::lock_guard<std::mutex> lock(hookMutex_);
+        for (auto it = addedHooks_.begin(); it != addedHooks_.end(); ++it) {
+            if (it->id != id) continue;
+            dropped = std::move(it->fn);
+            addedHooks_.erase(it);
+            return;
+        }
+    }
     for (auto& h : hooks_) {
         if (h.id != id || h.removed) continue;
         h.removed = true;  // erased after the current pass
@@ -208,8 +221,12 @@ void Engine::removeFrameHook(int id) {
 }
 
 void Engine::runHooks(FramePhase phase) {
-    // Hooks added during the pass go to the back of the deque, which leaves the others in place; they
-    // first run in the next pass.
+    {
+        std::lock_guard<std::mutex> lock(hookMutex_);
+        for (Hook& added : addedHooks_) hooks_.push_back(std::move(added));
+        addedHooks_.clear();
+    }
+    // Hooks added during the pass wait in addedHooks_ and first run in the next pass.
     const size_t count = hooks_.size();
     for (size_t i = 0; i < count; ++i) {
         Hook& hook = hooks_[i];

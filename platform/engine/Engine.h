@@ -109,6 +109,7 @@ public:
 
     // Platform code that must run at a fixed point of every frame (input delivery, web polling). A hook
     // added during a pass first runs in the next one; a hook removed during a pass is not called again.
+    // addFrameHook may be called from any thread; removeFrameHook only on the main thread.
     int addFrameHook(FramePhase phase, std::function<void()> hook);
     void removeFrameHook(int id);
 
@@ -231,8 +232,10 @@ private:
         std::function<void()> fn;
         bool removed = false;
     };
-    std::deque<Hook> hooks_;  // a deque: a hook added during a pass leaves the running one in place
+    std::deque<Hook> hooks_;  // main thread; a deque, so that the running hook stays in place
     const Hook* runningHook_ = nullptr;
+    std::mutex hookMutex_;      // guards the two below
+    std::vector<Hook> addedHooks_;  // added since the last pass began (any thread)
     int nextHookId_ = 1;
 
     std::unique_ptr<SettingsStore> settings_;

@@ -1,12 +1,178 @@
 #include "platform/android/host/AdViews.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Subsystems.h"
+#include "platform/engine/ui/OverlayViews.h"
+
 namespace android::host {
 
-// Nothing is drawn yet: no view is ever put up.
-uint64_t AdViews::show(AdViewSpec, AdViewHandlers) { return 0; }
+namespace {
 
-void AdViews::hide(uint64_t) {}
+using engine::Color;
+using engine::OverlayFill;
+using engine::OverlayText;
+using engine::OverlayView;
+using engine::Rect;
 
-std::vector<AdViewState> AdViews::views() { return {}; }
+// Sizes are in points: a point is 1/320 of the screen's shorter side, so the usual 320 x 50 banner spans
+// a portrait screen's width.
+constexpr float kPointsAcross = 320.0f;
+constexpr float kBannerWidth = 320.0f, kBannerHeight = 50.0f;
+constexpr float kRectangleWidth = 300.0f, kRectangleHeight = 250.0f;
+constexpr float kCloseBox = 32.0f, kCloseMargin = 8.0f;
+
+constexpr Color kBackdrop{0.06f, 0.07f, 0.09f, 0.94f};
+constexpr Color kCardText{0.95f, 0.95f, 0.95f, 1.0f};
+constexpr Color kCardDimText{0.65f, 0.68f, 0.72f, 1.0f};
+constexpr Color kCloseFill{0.92f, 0.92f, 0.92f, 1.0f};
+constexpr Color kCloseMark{0.1f, 0.1f, 0.1f, 1.0f};
+constexpr Color kBannerFill{0.97f, 0.96f, 0.90f, 1.0f};
+constexpr Color kBannerFrame{0.25f, 0.30f, 0.40f, 1.0f};
+constexpr Color kBannerText{0.12f, 0.12f, 0.15f, 1.0f};
+
+float pointScale(int width, int height) { return static_cast<float>(std::min(width, height)) / kPointsAcross; }
+
+bool isRectangle(const std::string& format) { return format.find("rect") != std::string::npos; }
+
+// The views shown by this engine, in the order they were put up (any thread).
+class ShownAdViews {
+public:
+    void add(uint64_t id, AdViewSpec spec) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        views_.emplace_back(id, std::move(spec));
+    }
+    bool remove(uint64_t id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::erase_if(views_, [&](const auto& v) { return v.first == id; }) > 0;
+    }
+    std::vector<std::pair<uint64_t, AdViewSpec>> list() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return views_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<uint64_t, AdViewSpec>> views_;
+};
+
+OverlayView fullScreenCard(const AdViewSpec& spec, const AdViewHandlers& handlers, int width, int height) {
+    const float pt = pointScale(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    OverlayView view;
+    view.rect = {0.0f, 0.0f, w, h};
+    view.fills.push_back(OverlayFill{{0.0f, 0.0f, w, h}, kBackdrop});
+    const float line = 36.0f * pt, margin = 16.0f * pt;
+    const float textWidth = std::max(0.0f, w - 2.0f * margin);
+    const float middle = h / 2.0f;
+    view.texts.push_back(OverlayText{spec.network, {margin, middle + line, textWidth, line}, 28.0f * pt, kCardText});
+    view.texts.push_back(OverlayText{spec.format, {margin, middle, textWidth, line}, 20.0f * pt, kCardText});
+    view.texts.push_back(OverlayText{spec.placement, {margin, middle - line, textWidth, line}, 16.0f * pt, kCardDimText});
+    view.texts.push_back(OverlayText{"Ad", {margin, margin, textWidth, line}, 12.0f * pt, kCardDimText});
+
+    // The close button: a box in the top-right corner, drawn and tappable once its delay has passed.
+    const double after = spec.closeButtonAfter;
+    const float box = kCloseBox * pt;
+    const Rect closeRect{w - box - kCloseMargin * pt, h - box - kCloseMargin * pt, box, box};
+    view.fills.push_back(OverlayFill{closeRect, kCloseFill, after});
+    view.texts.push_back(OverlayText{"X", closeRect, box * 0.75f, kCloseMark, after});
+
+    // The whole card clicks the ad; the close box, listed later, wins where it is.
+    view.taps.push_back({view.rect, handlers.onClick});
+    view.taps.push_back({closeRect, handlers.onCloseTap, after});
+    return view;
+}
+
+OverlayView bannerView(const AdViewSpec& spec, const AdViewHandlers& handlers, int width, int height) {
+    const float pt = pointScale(width, height);
+    const float sw = static_cast<float>(width), sh = static_cast<float>(height);
+    const bool rectangle = isRectangle(spec.format);
+    float w = (spec.width > 0.0f ? spec.width : rectangle ? kRectangleWidth : kBannerWidth) * pt;
+    float h = (spec.height > 0.0f ? spec.height : rectangle ? kRectangleHeight : kBannerHeight) * pt;
+    w = std::min(w, sw);
+    h = std::min(h, sh);
+    float y = 0.0f;
+    switch (spec.pos) {
+        case 0: y = sh - h; break;                             // TOP: at the top edge
+        case 2: y = (sh - h) / 2.0f; break;                    // CENTER
+        case 3: y = sh - kBannerHeight * pt - h; break;        // TOPDOWN: under a top banner's height
+        default: y = 0.0f; break;                              // BOTTOM
+    }
+    const float x = (sw - w) / 2.0f + spec.dxCenter * pt;
+    y += spec.dyVertical * pt;
+
+    OverlayView view;
+    view.rect = {x, y, w, h};
+    view.fills.push_back(OverlayFill{{0.0f, 0.0f, w, h}, kBannerFill});
+    view.frameColor = kBannerFrame;
+    view.frameWidth = std::max(1.0f, 1.5f * pt);
+    const float pad = 4.0f * pt;
+    const float inner = std::max(0.0f, w - 2.0f * pad);
+    const float half = h / 2.0f;
+    view.texts.push_back(OverlayText{spec.network + " " + spec.format, {pad, half, inner, half}, 16.0f * pt, kBannerText});
+    view.texts.push_back(OverlayText{spec.placement, {pad, 0.0f, inner, half}, 12.0f * pt, kBannerText});
+    view.taps.push_back({{0.0f, 0.0f, w, h}, handlers.onClick});
+    return view;
+}
+
+bool finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+uint64_t AdViews::show(AdViewSpec spec, AdViewHandlers handlers) {
+    const bool numbersOk = std::isfinite(spec.closeButtonAfter) && spec.closeButtonAfter >= 0.0 && finite(spec.width) &&
+                           finite(spec.height) && spec.width >= 0.0f && spec.height >= 0.0f && finite(spec.dxCenter) &&
+                           finite(spec.dyVertical);
+    if (!numbersOk) {
+        engine::Log::error("AdViews.show refused for " + spec.network + " " + spec.format +
+                           ": the delay and sizes must be finite and 0 or above, the offsets finite");
+        return 0;
+    }
+    if (!spec.fullScreen && (spec.pos < 0 || spec.pos > 3)) {
+        engine::Log::warning("AdViews.show: position code " + std::to_string(spec.pos) + " of " + spec.network + " " +
+                             spec.format + " is unknown; shown at the bottom");
+        spec.pos = 1;
+    }
+    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
+    if (!shown) return 0;  // no engine runs: nothing is drawn
+    // Laid out on the main thread, where the screen is read, and again when its size changes.
+    const auto layout = [spec, handlers](int width, int height) {
+        return spec.fullScreen ? fullScreenCard(spec, handlers, width, height) : bannerView(spec, handlers, width, height);
+    };
+    const uint64_t id = engine::OverlayViews::add(engine::OverlayViews::Builder(layout));
+    if (id != 0) shown->add(id, std::move(spec));
+    return id;
+}
+
+void AdViews::hide(uint64_t id) {
+    if (id == 0) return;
+    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
+    // Only the views this class put up: an id of another overlay is left alone.
+    if (shown && shown->remove(id)) engine::OverlayViews::remove(id);
+}
+
+std::vector<AdViewState> AdViews::views() {
+    std::vector<AdViewState> out;
+    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
+    if (!shown) return out;
+    for (auto& [id, spec] : shown->list()) {
+        const auto status = engine::OverlayViews::status(id);
+        if (!status) continue;  // dropped when it was built
+        AdViewState state;
+        state.id = id;
+        state.onScreen = status->onScreen;
+        state.closeButtonShown =
+            spec.fullScreen && status->onScreen && engine::OverlayViews::elementUp(spec.closeButtonAfter, status->shownFor);
+        state.spec = std::move(spec);
+        out.push_back(std::move(state));
+    }
+    return out;
+}
 
 }  // namespace android::host

@@ -8,6 +8,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
+#include "platform/engine/ui/OverlayViews.h"
 #include "platform/engine/ui/Png.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/ui/UIPainter.h"
@@ -47,6 +48,9 @@ void UIRasterizer::renderInto(Texture2D& target, Color background, RenderStats* 
             }
         }
     }
+    // The views the platform puts over the game come after every canvas.
+    if (const auto* overlays = Engine::current()->subsystems().find<OverlayViews>())
+        overlays->paint(painter, target.width, target.height);
     counted.pixelsPainted = painter.pixelsPainted();
     if (stats) *stats = counted;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The software rasteriser: draws every canvas (see Canvas for the order) into an RGBA texture the size of
 // the screen, graphics in scene order within a canvas, each by its paint(). Layout is brought up to date
-// first. Used for the product's screenshots.
+// first; the overlay views (OverlayViews) are drawn over them all. Used for the product's screenshots.
 #include <filesystem>
 
 #include "platform/engine/Result.h"

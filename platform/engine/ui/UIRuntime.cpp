@@ -9,6 +9,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/LayoutController.h"
+#include "platform/engine/ui/OverlayViews.h"
 
 namespace engine::ui_detail {
 
@@ -117,6 +118,12 @@ void UIRuntime::deliverInput() {
             continue;
         }
         held_[in.id] = in.position;
+        // Views over the game take their pointers before the game sees them (looked up per event: a tap
+        // handler may be the first to put a view up).
+        if (auto* overlays = engine_->subsystems().find<OverlayViews>(); overlays && overlays->takePointer(in)) {
+            if (in.kind == PointerInput::Kind::Up) held_.erase(in.id);
+            continue;
+        }
         EventSystem* es = currentEventSystem();
         switch (in.kind) {
             case PointerInput::Kind::Down:
