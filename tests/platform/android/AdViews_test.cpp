@@ -173,9 +173,9 @@ TEST_F(AdViewsTest, BannersAreDrawnAtTheirPositionAndSize) {
         EXPECT_EQ(pixel(t, c.xMin + 3, yMid), kBannerFill);  // inside, left of the centred text
         EXPECT_NE(pixel(t, c.xMin, yMid), kBannerFill);      // the frame
         EXPECT_NE(pixel(t, c.xMin + 3, c.yMin), kBannerFill);
-        if (c.yMin > 0) EXPECT_EQ(pixel(t, c.xMin + 3, c.yMin - 1), kGame);
-        if (c.yMax < 480) EXPECT_EQ(pixel(t, c.xMin + 3, c.yMax), kGame);
-        if (c.xMin > 0) EXPECT_EQ(pixel(t, c.xMin - 1, yMid), kGame);
+        if (c.yMin > 0) { EXPECT_EQ(pixel(t, c.xMin + 3, c.yMin - 1), kGame); }
+        if (c.yMax < 480) { EXPECT_EQ(pixel(t, c.xMin + 3, c.yMax), kGame); }
+        if (c.xMin > 0) { EXPECT_EQ(pixel(t, c.xMin - 1, yMid), kGame); }
         EXPECT_FALSE(AdViews::views()[0].closeButtonShown);
 
         trace.clear();
