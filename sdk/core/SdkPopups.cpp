@@ -69,7 +69,7 @@ engine::Text& text(const char* name, RectTransform& parent, Vector2 position, Ve
 GameObject& buildRate(GameObject* parent) {
     RectTransform& root = popupRoot("PopupRate", parent);
     RectTransform& box = panel(root, {860.0f, 640.0f});
-    text("Title", box, {0.0f, 220.0f}, {800.0f, 80.0f}, "ENJOYING LOOPSTAGE?", 48.0f, kAccent);
+    text("Title", box, {0.0f, 190.0f}, {800.0f, 80.0f}, "ENJOYING LOOPSTAGE?", 42.0f, kAccent);
     text("Ask", box, {0.0f, 130.0f}, {800.0f, 60.0f}, "TAP A STAR TO RATE US", 32.0f, Color::white());
     auto& ctr = root.gameObject().addComponent<PopupRateCtl>();
     PopupRateCtl* self = &ctr;
@@ -86,7 +86,7 @@ GameObject& buildRate(GameObject* parent) {
     button("Rate", box, {0.0f, -200.0f}, {360.0f, 110.0f}, "RATE", Color::rgba8(60, 160, 90))
         .onClick()
         .addListener([self] { self->onClickRate(); });
-    button("Close", box, {370.0f, 260.0f}, {90.0f, 90.0f}, "X", Color::rgba8(190, 60, 60))
+    button("Close", box, {375.0f, 275.0f}, {90.0f, 90.0f}, "X", Color::rgba8(190, 60, 60))
         .onClick()
         .addListener([self] { self->onClose(); });
     root.gameObject().setActive(true);
