@@ -14,6 +14,7 @@
 #include "sdk/facade/GameHelper.h"
 #include "sdk/core/MainThreadDispatcher.h"
 // Remote configuration, analytics and attribution fronts
+#include "ads/orchestration/AdsEditorCtr.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "sdk/config/AdIdsConfig.h"
@@ -27,6 +28,7 @@
 #include "sdk/core/ImageLoader.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/PlayerPrefsBase.h"
+#include "sdk/core/SdkPopups.h"
 #include "sdk/core/SplashLoadingCtr.h"
 #include "sdk/facade/WrapperChoiseAge.h"
 #include "sdk/facade/WrapperChoiseLang.h"
@@ -83,11 +85,13 @@ void addSessionManager() {
     // stored before stays.
     if (!PlayerPrefsBase::Instance().HasKey(SDKManager::kLangAgeConfigKey))
         PlayerPrefsBase::Instance().setInt(SDKManager::kLangAgeConfigKey, 3);
+    registerSdkPopups(engine::Engine::get().resources());
     auto& object = engine::GameObject::create("SDKManager");
     object.setActive(false);  // the manager's creation step sees its scene settings
     engine::dontDestroyOnLoad(object);
     engine::Canvas& loading = overlayCanvas("CanvasLoading", object, 100);
     engine::Canvas& waiting = overlayCanvas("CanvasWaitAds", object, 110);
+    engine::Canvas& update = overlayCanvas("CanvasUpdate", object, 120);  // the update prompt's layer
     engine::RectTransform& overlay = engine::RectTransform::create("PopupShowFirstAds", &waiting.rectTransform());
     overlay.stretchToParent();
     engine::RectTransform& dim = engine::RectTransform::create("Dim", &overlay);
@@ -104,6 +108,7 @@ void addSessionManager() {
     auto& session = object.addComponent<SDKManager>();
     session.CanvasLoading = &loading.gameObject();
     session.PopupShowFirstAds = &overlay.gameObject();
+    session.canvasUpdate = &update.gameObject();
     object.setActive(true);
 }
 // ---- end of the session manager ----
@@ -114,7 +119,10 @@ void addServiceFronts() {
     if (!AdsProcessCB::Exists()) addLongLived<AdsProcessCB>("AdsProcessCB");
     if (!MainThreadDispatcher::Exists()) addLongLived<MainThreadDispatcher>("MainThreadDispatcher");
     if (!SDKManager::Instance()) addSessionManager();
-    if (!AdsHelper::Instance()) addLongLived<AdsHelper>("AdsHelper");
+    if (!AdsHelper::Instance()) {
+        // The ad preview panel and its loading overlay sit with the ad manager (development tooling).
+        AdsEditorCtr::create(addLongLived<AdsHelper>("AdsHelper").gameObject());
+    }
     // The Java side addresses its app-open, consent and app-state messages to this object by name.
     if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
     if (!ImageLoader::Instance()) addLongLived<ImageLoader>("ImageLoader").gameObject().addComponent<DownLoadUtil>();

@@ -196,7 +196,7 @@ public:
                            bool ischecknumover);
     // 1 may show, 0 not yet, -1 allowance used up, 2 interval not over, 3 a replacement format may show.
     int checkShowFull(std::string_view placement, bool isSplash, int level, bool isCheckDeltaTime);
-    bool isFull4Show(std::string placement, bool isOpenAds, bool isAll);
+    virtual bool isFull4Show(std::string placement, bool isOpenAds, bool isAll);
     bool hasFullLoaded(std::string placement, bool incluseImg);
     // Preloads an interstitial; cb gets AD_LOAD_OK or AD_LOAD_FAIL once. Virtual so that a test can stand
     // in a manager that records what it was asked.

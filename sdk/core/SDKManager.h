@@ -30,6 +30,9 @@ namespace mygame::sdk {
 enum class LevelPassStatus : int32_t;
 enum class TypeDif : int32_t;
 class SplashLoadingCtr;
+class PopupRateCtl;
+class PopupNoConnectionCtr;
+class UpdateGameController;
 
 class SDKManager : public engine::Component {
 public:
@@ -149,13 +152,26 @@ public:
     // changes nothing.
     void handOverNotifySchedule();
 
-    // SDK popups are not built yet: each writes a debug line, shows nothing and answers a refusal.
-    void checkConnection();
-    void showPopupNotConnection();
-    void showRate();
-    bool isShowRate();
-    void showUpdate();
+    // ---- SDK popups (sdk/facade/SDKManagerPopups.cpp) ----
+    // Each is made from its resource on first use, kept in its field and shown again on later calls; the
+    // rating prompt, the warning and the notice go under the wait overlay's parent, the update prompt
+    // under canvasUpdate. A missing resource is logged and nothing shows.
+    // Shows the rating prompt unless the user already rated; answers whether it showed.
+    bool showRate();
+    // Whether `level` is one of the stored rating levels ("mem_lv_showrate", default ",4,22,41,").
+    bool isShowRate(int32_t level);
+    // True when the game may go on: the device is online, or an offline start is still tolerated (few
+    // sessions and a low common level); otherwise shows the no-connection warning and answers false.
+    bool checkConnection(const std::string& title, const std::string& msg);
+    void showPopupNotConnection(const std::string& title, const std::string& msg);
+    // Forwards to the update prompt, which shows only for a version of 2 or more (status 2: forced).
+    void showUpdate(int32_t verup, int32_t status, const std::string& gameid, const std::string& link,
+                    const std::string& title, const std::string& des);
     void showNotSupportIAP();
+    engine::Weak<PopupRateCtl> ratePopControl;
+    engine::Weak<PopupNoConnectionCtr> PopupLoseConnection;
+    engine::Weak<UpdateGameController> updateGameController;
+    engine::Weak<engine::GameObject> PopupNotSupportIAP;
 
     // Configuration: the developers' test devices (32 hexadecimal digits each); none is configured.
     static inline const char* const kTestDeviceIds[3] = {"", "", ""};
@@ -166,6 +182,7 @@ public:
 private:
     bool isNewDay();
     void setOverlayActive(bool active);
+    engine::GameObject* overlayParent() const;  // the parent of the SDK popups but the update prompt
     void overlayChildActive(int index, bool active);
     void resumeFromSdkPause(bool raiseResume);
     void firstOpenWaitStep();

@@ -485,13 +485,4 @@ void SDKManager::onLowMemory() {
         engine::Log::debug("mysdk: sdkmanager low memory: no unused resources to free");
 }
 
-// ---- SDK popups: not built yet ----
-
-void SDKManager::checkConnection() { engine::Log::debug("mysdk: sdkmanager checkConnection: no popup"); }
-void SDKManager::showPopupNotConnection() { engine::Log::debug("mysdk: sdkmanager showPopupNotConnection: no popup"); }
-void SDKManager::showRate() { engine::Log::debug("mysdk: sdkmanager showRate: no popup"); }
-bool SDKManager::isShowRate() { return false; }
-void SDKManager::showUpdate() { engine::Log::debug("mysdk: sdkmanager showUpdate: no popup"); }
-void SDKManager::showNotSupportIAP() { engine::Log::debug("mysdk: sdkmanager showNotSupportIAP: no popup"); }
-
 }  // namespace mygame::sdk

@@ -18,6 +18,15 @@ void Camera::setOrthographicSize(float size) {
     orthographicSize_ = size;
 }
 
+void Camera::setRect(Rect rect) {
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
+        !std::isfinite(rect.height)) {
+        Log::error("Camera.rect refused: not finite");
+        return;
+    }
+    rect_ = rect;
+}
+
 Camera* Camera::main() {
     for (GameObject* g : GameObject::findGameObjectsWithTag("MainCamera"))
         for (Camera* c : g->getComponents<Camera>())

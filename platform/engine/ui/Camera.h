@@ -14,6 +14,11 @@ public:
     void setOrthographicSize(float size);
     float depth() const { return depth_; }
     void setDepth(float depth) { depth_ = depth; }
+    // The part of the screen the camera draws into, normalised 0 to 1 from the bottom-left corner
+    // (default the whole screen). Kept for the components that fit it to the safe area; a value that is
+    // not finite is refused with a log line.
+    Rect rect() const { return rect_; }
+    void setRect(Rect rect);
 
     // The first active and enabled camera whose object is tagged "MainCamera"; null when none is.
     static Camera* main();
@@ -25,6 +30,7 @@ public:
 private:
     float orthographicSize_ = 5.0f;
     float depth_ = 0.0f;
+    Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine
