@@ -50,6 +50,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     std::shared_ptr<HostRuntime> runtime(new HostRuntime(std::move(config)));
     registerAndroidClasses(*runtime);
     registerDeviceUtilPlugin(*runtime);
+    registerAdmobController(*runtime);
     return runtime;
 }
 
