@@ -60,11 +60,13 @@ struct AdmobController::Core : std::enable_shared_from_this<Core> {
     using Key = std::pair<int, std::string>;  // (typeAds, placement)
 
     Core(JavaInstancePtr listenerObject, std::shared_ptr<const vendor::adsim::AdNetworkSimulation> sim)
-        : listener(std::move(listenerObject)), simulation(std::move(sim)), worker("the AdMob controller") {}
+        : listener(std::move(listenerObject)),
+          simulation(std::move(sim)),
+          worker(std::make_shared<HostWorker>("the AdMob controller")) {}
 
     // Calls the listener on the controller's thread; what the listener throws is logged.
     void emit(std::string method, JavaArgs args) {
-        worker.post([target = listener, method = std::move(method), args = std::move(args)] {
+        worker->post([target = listener, method = std::move(method), args = std::move(args)] {
             try {
                 invokeProxy(target, method, args);
             } catch (const JavaException& e) {
@@ -139,12 +141,16 @@ struct AdmobController::Core : std::enable_shared_from_this<Core> {
     std::map<Key, Slot> slots;
     uint64_t nextToken = 1;
     bool logOn = false;
-    HostWorker worker;  // last: it ends (after the callbacks already posted) before the rest goes
+    // Last: it ends (after the callbacks already posted) before the rest goes, unless the host's waitIdle
+    // holds it for a moment longer.
+    const std::shared_ptr<HostWorker> worker;
 };
 
 AdmobController::AdmobController(JavaInstancePtr listener,
                                  std::shared_ptr<const vendor::adsim::AdNetworkSimulation> simulation)
     : JavaInstance(kAdmobControllerClass), core_(std::make_shared<Core>(std::move(listener), std::move(simulation))) {}
+
+std::weak_ptr<const HostWorker> AdmobController::worker() const { return core_->worker; }
 
 AdmobController::~AdmobController() {
     std::vector<uint64_t> views;
@@ -309,9 +315,12 @@ void registerAdmobController(HostRuntime& runtime) {
     using J = JavaType;
     const Param S = kString, I = kInt, Z = kBoolean, F = kFloat;
     SimulatedClass c(kAdmobControllerClass);
-    c.constructor({object(kActivity), object(kAdmobListenerInterface)}, [simulation](const JavaArgs& args) {
+    HostRuntime* host = &runtime;  // the runtime outlives its classes
+    c.constructor({object(kActivity), object(kAdmobListenerInterface)}, [host, simulation](const JavaArgs& args) {
         requireObject(args, 0, "the activity");
-        return std::make_shared<AdmobController>(requireObject(args, 1, "the listener"), simulation);
+        auto made = std::make_shared<AdmobController>(requireObject(args, 1, "the listener"), simulation);
+        host->addWorker(made->worker());
+        return made;
     });
 
     // Commands that answer nothing but configure the controller.

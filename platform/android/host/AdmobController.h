@@ -25,6 +25,7 @@
 namespace android::host {
 
 class HostRuntime;
+class HostWorker;
 
 inline constexpr const char* kAdmobControllerClass = "mygame.plugin.myads.adsmob.AdsAdmobMy";
 inline constexpr const char* kAdmobListenerInterface = "mygame.plugin.myads.adsmob.IFAdsAdmobMy";
@@ -53,6 +54,8 @@ public:
     // A configuration command: kept in the log when the controller's own log is on.
     void configure(const std::string& command, const std::string& values);
     void setLog(bool on);
+    // The thread the listener is called on.
+    std::weak_ptr<const HostWorker> worker() const;
 
     struct Core;
 

@@ -96,12 +96,16 @@ public:
     // when the engine has none).
     std::string advertisingId();
 
-    // Waits until the plugin's thread has run everything posted so far; false when `timeout` passed first.
+    // Waits until the plugin's thread, and the threads of the simulated classes' objects still alive
+    // (the ad controllers), have run everything posted so far; false when `timeout` passed first (for
+    // one of them).
     bool waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // For the simulated classes.
     void record(std::string kind, std::string detail);
     void post(std::function<void()> task);
+    // A thread of a simulated object, waited for by waitIdle() while it lives.
+    void addWorker(std::weak_ptr<const HostWorker> worker);
     // Sends engine::Engine::sendMessage(object, method, text) from the plugin's thread.
     void sendNativeMessage(std::string object, std::string method, std::string text);
     template <typename Fn>
@@ -142,6 +146,9 @@ private:
     std::mutex idMutex_;
     std::string advertisingId_;
     std::string advertisingIdFolder_;  // the data folder the id was read for
+
+    mutable std::mutex workersMutex_;
+    std::vector<std::weak_ptr<const HostWorker>> workers_;
 
     HostWorker worker_;  // last: it ends (after its queued tasks) before the rest goes
 };

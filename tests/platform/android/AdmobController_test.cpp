@@ -16,6 +16,7 @@
 #include "platform/android/Java.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/host/HostRuntime.h"
+#include "platform/engine/Time.h"
 #include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 #include "platform/sdks/adnetworks/AdScheduler.h"
 #include "tests/support/TestWorld.h"
@@ -108,7 +109,10 @@ protected:
         installation_ = android::JavaRuntime::install(host);
         world.step();  // a first frame: ad time counts from the frames
     }
-    void TearDown() override { EXPECT_EQ(host->liveReferenceCount(), 0u); }
+    void TearDown() override {
+        EXPECT_TRUE(host->waitIdle());
+        EXPECT_EQ(host->liveReferenceCount(), 0u);
+    }
 
     JavaObject controller(Listener& listener) { return JavaObject(kController, android::currentActivity(), listener); }
     // Ad work waiting for its time: none means nothing more will be posted to a listener.
@@ -142,6 +146,8 @@ TEST_F(AdmobControllerTest, ALoadIsAnsweredJustAfterItsLatencyWithTheFillOrTheEr
         ads.call<void>("loadFull", "full_default", c.unit);
         world.step(c.latency - 0.001);
         EXPECT_EQ(waiting(), 1u) << "answered before its latency";
+        ASSERT_TRUE(host->waitIdle());
+        EXPECT_TRUE(listener.calls().empty());
         world.step(0.002);
         EXPECT_EQ(waiting(), 0u);
         EXPECT_EQ(listener.waitFor(1), Lines{c.answer});
@@ -188,6 +194,8 @@ TEST_F(AdmobControllerTest, AFullScreenAdShowsOnceWithItsPaidValueAndClosesAfter
 
         world.step(5.0 - 0.001);
         EXPECT_EQ(waiting(), 1u) << "closed before its show time";
+        ASSERT_TRUE(host->waitIdle());
+        EXPECT_EQ(listener.calls(), expected);
         world.step(0.002);
         if (c.code == 5) expected.push_back("onRewarded 5 p unit/a");
         expected.push_back("onDismissed " + code + " p unit/a");
@@ -197,9 +205,10 @@ TEST_F(AdmobControllerTest, AFullScreenAdShowsOnceWithItsPaidValueAndClosesAfter
     }
 }
 
-TEST_F(AdmobControllerTest, ARewardedAdNotWatchedToItsEndClosesWithoutItsReward) {
+TEST_F(AdmobControllerTest, ARewardedAdNotWatchedToItsEndClosesWithoutItsRewardAlsoWhileTheGameIsPaused) {
     Listener listener;
     JavaObject ads = controller(listener);
+    engine::Time::setTimeScale(0.0);  // ads run on unscaled frame time
     ads.call<void>("loadGift", "gift_default", "unit/skipped");
     world.step(0.5);
     ASSERT_EQ(listener.waitFor(1).size(), 1u);
@@ -257,6 +266,8 @@ TEST_F(AdmobControllerTest, ABannerLikeAdStaysUntilHiddenAndADestroyReleasesIt) 
         EXPECT_TRUE(c.show(ads)) << "a show of the ad on screen answers true and reports nothing again";
         world.advance(60.0);
         EXPECT_EQ(waiting(), 0u) << "a banner-like ad closes only when hidden";
+        ASSERT_TRUE(host->waitIdle());
+        EXPECT_EQ(listener.calls().size(), 4u) << "a show of the ad on screen reports nothing again";
         ads.call<void>(c.hide);
         EXPECT_TRUE(c.show(ads)) << "a hidden ad stays loaded";
         for (int round = 0; round < 2; ++round) expected.insert(expected.end(), shown.begin(), shown.end());
@@ -289,8 +300,9 @@ TEST_F(AdmobControllerTest, TwoControllersLoadShowAndClearIndependently) {
     lowAds.call<void>("loadGift", "gift_default", "unit/a");
     world.step(0.5);
     EXPECT_EQ(lowListener.waitFor(1), Lines{"onLoaded 5 gift_default unit/a"});
-    EXPECT_EQ(mainListener.waitFor(4).size(), 4u);
+    ASSERT_TRUE(host->waitIdle());
     EXPECT_EQ(mainListener.calls().size(), 4u);
+    EXPECT_EQ(lowListener.calls().size(), 1u);
 }
 
 TEST_F(AdmobControllerTest, AClearOrANewerLoadDropsWhatThePlacementHad) {
