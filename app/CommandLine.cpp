@@ -39,6 +39,10 @@ constexpr const char* kUsage =
     "  --conversion-data FILE\n"
     "                     the attribution conversion payload (a JSON object) of this install (default:\n"
     "                     attribution_conversion.json in the data folder; without it none arrives)\n"
+    "  --ad-networks FILE how the simulated ad networks answer: per network and ad unit, fill or no\n"
+    "                     fill, latency, paid value, show time (a JSON file; see\n"
+    "                     docs/ad-networks.example.json; default: every unit fills after 0.5 s and a\n"
+    "                     full-screen ad closes itself after 5 s)\n"
     "  --help             show this help and exit\n"
     "\n"
     "The log goes to standard error; one summary line goes to standard output at the end.\n";
@@ -85,6 +89,12 @@ Options parseCommandLine(int argc, char** argv) {
             const std::string text = value(arg);
             if (!engine::parseLogLevel(text, o.logLevel))
                 badArgument("--log-level: '" + text + "' is not one of debug, warning, error");
+        } else if (arg == "--ad-networks") {
+            const std::string text = value(arg);
+            if (text.empty()) badArgument("--ad-networks: the file name is empty");
+            std::error_code ec;
+            if (!std::filesystem::exists(text, ec)) badArgument("--ad-networks: '" + text + "' does not exist");
+            o.adNetworks = text;
         } else if (arg == "--remote-config" || arg == "--conversion-data") {
             const std::string text = value(arg);
             if (text.empty()) badArgument(std::string(arg) + ": the path is empty");

@@ -14,6 +14,7 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path remoteConfig;    // empty: the default file, which may be absent
     std::filesystem::path conversionData;  // likewise
+    std::filesystem::path adNetworks;      // empty: the built-in ad-network simulation
     RunOptions run;  // --demo, --phase, --wav, --screenshot, --screenshots (app/RunRecording.h)
 };
 

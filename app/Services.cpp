@@ -1,7 +1,9 @@
 #include "app/Services.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/Analytics.h"
 #include "platform/engine/Clock.h"
@@ -42,6 +44,14 @@ std::unique_ptr<VendorServices> installVendorServices(const Options& options) {
     v->messagingInstalled = vendor::messaging::Messaging::install(v->messaging);
     v->attributionInstalled = vendor::attribution::Attribution::install(v->attribution);
     return v;
+}
+
+engine::Result<std::shared_ptr<const vendor::adsim::AdNetworkSimulation>> readAdNetworks(const Options& options) {
+    using Simulation = vendor::adsim::AdNetworkSimulation;
+    if (options.adNetworks.empty()) return std::shared_ptr<const Simulation>();
+    auto read = Simulation::fromFile(options.adNetworks);
+    if (!read) return read.propagate("--ad-networks '" + options.adNetworks.string() + "'");
+    return std::shared_ptr<const Simulation>(std::make_shared<Simulation>(std::move(read).value()));
 }
 
 // The engine's own analytics call goes to the same file as the analytics service's records, marked as

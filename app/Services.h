@@ -6,6 +6,8 @@
 
 #include "app/CommandLine.h"
 #include "platform/sdks/analytics/Analytics.h"
+#include "platform/engine/Result.h"
+#include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 #include "platform/sdks/attribution/Attribution.h"
 #include "platform/sdks/messaging/Messaging.h"
 #include "platform/sdks/remoteconfig/RemoteConfig.h"
@@ -38,6 +40,10 @@ struct VendorServices {
 // Makes the five services, gives them what the options say and installs them (uninstalled when the
 // answer is destroyed).
 std::unique_ptr<VendorServices> installVendorServices(const Options& options);
+
+// The ad-network simulation of --ad-networks (null without the option: the built-in one). A file that
+// cannot be read or is not a valid simulation fails with a reason naming the file and the problem.
+engine::Result<std::shared_ptr<const vendor::adsim::AdNetworkSimulation>> readAdNetworks(const Options& options);
 
 // The engine's own analytics call goes to `file`, the analytics service's file, marked as the engine's.
 void writeEngineAnalytics(engine::Engine& eng, const std::filesystem::path& file);

@@ -30,6 +30,12 @@ void onSignal(int) { engine::HostLoop::stop(); }
 int main(int argc, char** argv) {
     const app::Options options = app::parseCommandLine(argc, argv);
     engine::Log::setMinimumLevel(options.logLevel);
+    // The ad networks' simulation is read at start: a bad file stops the run before anything else.
+    auto adNetworks = app::readAdNetworks(options);
+    if (!adNetworks) {
+        std::fprintf(stderr, "loopstage: %s\n", adNetworks.error().c_str());
+        return 2;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -49,8 +55,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "loopstage: %s\n", settings.error().c_str());
             return 1;
         }
-        // The host app's Java side: the simulated plugin classes the SDK calls by name.
-        auto javaHost = android::host::HostRuntime::create(app::hostConfigFromLocale());
+        // The host app's Java side: the simulated plugin classes the SDK calls by name, its ad controllers
+        // answering from the ad networks' simulation.
+        android::host::HostConfig hostConfig = app::hostConfigFromLocale();
+        hostConfig.adNetworks = adNetworks.value();
+        auto javaHost = android::host::HostRuntime::create(std::move(hostConfig));
         auto javaInstallation = android::JavaRuntime::install(javaHost);
         auto vendors = app::installVendorServices(options);
         app::writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layers' floors: every project include must point down the dependency direction.
 #   platform/engine   includes only platform/engine
-#   platform/android  includes only platform/engine and platform/android
+#   platform/android  includes only platform/engine and platform/android (host/ also platform/sdks)
 #   platform/sdks     includes only platform/engine and platform/sdks
 #   sdk/core          includes only platform/ and sdk/core
 #   game, sdk, ads    never include app/, tests/ or bench/
@@ -15,6 +15,7 @@ cd "$root" || exit 2
 allowed_for() {
     case "$1" in
         platform/engine/*)  echo "platform/engine/" ;;
+        platform/android/host/*) echo "platform/engine/ platform/android/ platform/sdks/" ;;
         platform/android/*) echo "platform/engine/ platform/android/" ;;
         platform/sdks/*)    echo "platform/engine/ platform/sdks/" ;;
         sdk/core/*)         echo "platform/ sdk/core/" ;;

@@ -136,6 +136,8 @@ TEST_F(HostTest, WhatCannotBeKeptOrReadIsNamedAtStart) {
     const fs::path fifo = folder_ / "mix.wav";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path goodData = folder_ / "good";
+    const fs::path badAdNetworks = folder_ / "ad-networks.json";
+    std::ofstream(badAdNetworks) << R"({"admob": {"default": {"latency": -1}}})";
 
     const struct {
         const char* name;
@@ -154,6 +156,10 @@ TEST_F(HostTest, WhatCannotBeKeptOrReadIsNamedAtStart) {
          {"--data-dir", goodData.string(), "--screenshots", (plainFile / "shots").string()}, 1,
          "cannot make the folder '" + (plainFile / "shots").string() + "'"},
         {"no such demo", {"--data-dir", goodData.string(), "--demo", "home"}, 2, "--demo: 'home' is not a demo"},
+        {"the ad networks' file is not a simulation", {"--data-dir", goodData.string(), "--ad-networks", badAdNetworks.string()},
+         2, "loopstage: --ad-networks '" + badAdNetworks.string() + "': admob.default.latency: -1 is not a number of seconds"},
+        {"no ad networks' file", {"--data-dir", goodData.string(), "--ad-networks", (folder_ / "none.json").string()}, 2,
+         "--ad-networks: '" + (folder_ / "none.json").string() + "' does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,6 +50,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     std::shared_ptr<HostRuntime> runtime(new HostRuntime(std::move(config)));
     registerAndroidClasses(*runtime);
     registerDeviceUtilPlugin(*runtime);
+    registerAdmobController(*runtime);
     return runtime;
 }
 
@@ -117,7 +118,24 @@ std::string HostRuntime::advertisingId() {
     return advertisingId_;
 }
 
-bool HostRuntime::waitIdle(std::chrono::milliseconds timeout) const { return worker_.waitIdle(timeout); }
+bool HostRuntime::waitIdle(std::chrono::milliseconds timeout) const {
+    if (!worker_.waitIdle(timeout)) return false;
+    std::vector<std::shared_ptr<const HostWorker>> live;
+    {
+        std::lock_guard<std::mutex> lock(workersMutex_);
+        for (const auto& weak : workers_)
+            if (auto worker = weak.lock()) live.push_back(std::move(worker));
+    }
+    for (const auto& worker : live)
+        if (!worker->waitIdle(timeout)) return false;
+    return true;
+}
+
+void HostRuntime::addWorker(std::weak_ptr<const HostWorker> worker) {
+    std::lock_guard<std::mutex> lock(workersMutex_);
+    std::erase_if(workers_, [](const auto& w) { return w.expired(); });
+    workers_.push_back(std::move(worker));
+}
 
 void HostRuntime::record(std::string kind, std::string detail) {
     engine::Log::debug("android host: " + kind + (detail.empty() ? "" : " " + detail));

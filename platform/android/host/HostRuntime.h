@@ -1,7 +1,8 @@
 #pragma once
 // The Java side of the host app on a desktop: a runtime whose classes are simulated in C++ (see
 // SimulatedClass). It registers the Android classes the system calls and the host app's device utility
-// plugin ("mygame.plugin.util.*"); other host modules add theirs through classes().
+// plugin ("mygame.plugin.util.*") and its AdMob controller (AdmobController.h); other host modules add
+// theirs through classes().
 //
 // What a phone would do visibly (vibrate, notify, share, ask for a review...) is kept as records the
 // host can read, each also written to the log at debug level. Native messages the plugin sends to the
@@ -17,6 +18,7 @@
 #include "platform/android/JavaRuntime.h"
 #include "platform/android/host/HostWorker.h"
 #include "platform/android/host/SimulatedClass.h"
+#include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 
 namespace android::host {
 
@@ -33,6 +35,9 @@ struct HostConfig {
     std::string deviceFacadeObject = "GameHelper";
     // How far the device's own clock is off the engine's local time, in milliseconds.
     int64_t deviceClockSkewMillis = 0;
+    // How the simulated ad networks answer the host's ad controllers (null: the built-in default, every
+    // unit filling after half a second).
+    std::shared_ptr<const vendor::adsim::AdNetworkSimulation> adNetworks = nullptr;
 };
 
 // Something the device did, in the order it happened.
@@ -91,12 +96,16 @@ public:
     // when the engine has none).
     std::string advertisingId();
 
-    // Waits until the plugin's thread has run everything posted so far; false when `timeout` passed first.
+    // Waits until the plugin's thread, and the threads of the simulated classes' objects still alive
+    // (the ad controllers), have run everything posted so far; false when `timeout` passed first (for
+    // one of them).
     bool waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // For the simulated classes.
     void record(std::string kind, std::string detail);
     void post(std::function<void()> task);
+    // A thread of a simulated object, waited for by waitIdle() while it lives.
+    void addWorker(std::weak_ptr<const HostWorker> worker);
     // Sends engine::Engine::sendMessage(object, method, text) from the plugin's thread.
     void sendNativeMessage(std::string object, std::string method, std::string text);
     template <typename Fn>
@@ -138,11 +147,15 @@ private:
     std::string advertisingId_;
     std::string advertisingIdFolder_;  // the data folder the id was read for
 
+    mutable std::mutex workersMutex_;
+    std::vector<std::weak_ptr<const HostWorker>> workers_;
+
     HostWorker worker_;  // last: it ends (after its queued tasks) before the rest goes
 };
 
 // Registrations of the built-in classes (called by HostRuntime::create).
 void registerAndroidClasses(HostRuntime& runtime);
 void registerDeviceUtilPlugin(HostRuntime& runtime);
+void registerAdmobController(HostRuntime& runtime);  // platform/android/host/AdmobController.cpp
 
 }  // namespace android::host

@@ -71,10 +71,39 @@ public:
         }
     }
 
+    engine::Result<std::vector<Member>> array() {
+        skipSpace();
+        if (!consume('[')) return fail("expected '['");
+        std::vector<Member> elements;
+        skipSpace();
+        if (consume(']')) return finish(std::move(elements));
+        while (true) {
+            skipSpace();
+            Member element;
+            if (peek() == '"') {
+                auto text = string();
+                if (!text) return fail(error_);
+                element.kind = Kind::String;
+                element.text = std::move(*text);
+            } else {
+                const size_t start = pos_;
+                auto kind = value(1);
+                if (!kind) return fail(error_);
+                element.kind = *kind;
+                element.text = std::string(text_.substr(start, pos_ - start));
+            }
+            elements.push_back(std::move(element));
+            skipSpace();
+            if (consume(',')) continue;
+            if (consume(']')) return finish(std::move(elements));
+            return fail("expected ',' or ']'");
+        }
+    }
+
 private:
     engine::Result<std::vector<Member>> finish(std::vector<Member> members) {
         skipSpace();
-        if (pos_ != text_.size()) return fail("text after the object");
+        if (pos_ != text_.size()) return fail("text after the value");
         return members;
     }
 
@@ -222,5 +251,7 @@ private:
 engine::Result<std::vector<Member>> readObject(std::string_view text, ReadCounters* counters) {
     return Reader(text, counters).object();
 }
+
+engine::Result<std::vector<Member>> readArray(std::string_view text) { return Reader(text, nullptr).array(); }
 
 }  // namespace vendor::json

@@ -1,6 +1,7 @@
 #pragma once
 // The little JSON reader the stand-ins need: the members of one JSON object (the conversion payload of
-// the attribution service, the remote values the host is given) as texts, the way those services hand
+// the attribution service, the remote values the host is given, the ad-network simulation) or the
+// elements of one array, as texts, the way those services hand
 // values over. The stand-ins write their JSON through engine::JsonWriter.
 #include <cstddef>
 #include <string>
@@ -32,5 +33,10 @@ struct ReadCounters {
 // space, fails with a reason that names the byte offset. Nesting is limited to 256 levels. `counters`,
 // when given, add up what the read did.
 engine::Result<std::vector<Member>> readObject(std::string_view text, ReadCounters* counters = nullptr);
+
+// The elements of the array `text` holds, in order, each as a Member with an empty key (a string's text
+// with its escapes resolved, any other value's JSON text). Fails as readObject does for anything but one
+// well-formed array.
+engine::Result<std::vector<Member>> readArray(std::string_view text);
 
 }  // namespace vendor::json

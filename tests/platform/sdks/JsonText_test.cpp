@@ -58,6 +58,24 @@ TEST(VendorJsonTextTest, RefusesAnythingButOneWellFormedObject) {
     EXPECT_FALSE(vendor::json::readObject(deep).ok());
 }
 
+TEST(VendorJsonTextTest, ReadsTheElementsOfAnArrayInOrder) {
+    auto elements = vendor::json::readArray(R"( [ "a\"b", 2.5, {"k":[1]}, [], null, false ] )");
+    ASSERT_TRUE(elements.ok()) << elements.error();
+    std::vector<std::pair<Kind, std::string>> got;
+    for (const auto& e : *elements) got.emplace_back(e.kind, e.text);
+    EXPECT_EQ(got, (std::vector<std::pair<Kind, std::string>>{{Kind::String, "a\"b"}, {Kind::Number, "2.5"},
+                                                              {Kind::Object, R"({"k":[1]})"}, {Kind::Array, "[]"},
+                                                              {Kind::Null, "null"}, {Kind::Bool, "false"}}));
+    ASSERT_TRUE(vendor::json::readArray("[]").ok());
+    EXPECT_TRUE(vendor::json::readArray("[]")->empty());
+    for (const char* bad : {"", "{}", "[1,]", "[1 2]", "[1] x", "[\"a]"}) {
+        SCOPED_TRACE(bad);
+        auto read = vendor::json::readArray(bad);
+        EXPECT_FALSE(read.ok());
+        EXPECT_NE(read.error().find("offset"), std::string::npos);
+    }
+}
+
 TEST(VendorJsonTextTest, ReadsBackWhatTheJsonWriterWrites) {
     const std::string awkward = std::string("q\"b\\n\nt\tc") + '\x01' + "\xc3\xa9";
     auto back = vendor::json::readObject(
