@@ -17,6 +17,9 @@
 #include "ads/orchestration/AdsEditorCtr.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
+// The AdMob plugin bridges
+#include "ads/bridge/AdsAdmobMyBridge.h"
+#include "ads/bridge/AdsAdmobMyLowBridge.h"
 #include "sdk/config/AdIdsConfig.h"
 #include "sdk/config/AdjustHelper.h"
 #include "sdk/config/AnalyticCommonParam.h"
@@ -125,6 +128,9 @@ void addServiceFronts() {
     }
     // The Java side addresses its app-open, consent and app-state messages to this object by name.
     if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
+    // The two AdMob lines, each with its own Java controller; each bridge names its object itself.
+    if (!AdsAdmobMyBridge::Instance()) addLongLived<AdsAdmobMyBridge>("AdMobBridge");
+    if (!AdsAdmobMyLowBridge::Instance()) addLongLived<AdsAdmobMyLowBridge>("AdMobLowBridge");
     if (!ImageLoader::Instance()) addLongLived<ImageLoader>("ImageLoader").gameObject().addComponent<DownLoadUtil>();
 
     addLongLived<FIRhelper>("FIRhelper");
