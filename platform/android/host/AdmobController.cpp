@@ -213,7 +213,8 @@ bool AdmobController::show(int typeAds, const std::string& placement, const AdSh
     spec.format = f.name;
     spec.placement = placement;
     spec.fullScreen = f.fullScreen;
-    spec.closeButtonAfter = layout.closeButtonAfter;
+    // A delay the show command carries stands; otherwise the unit's.
+    spec.closeButtonAfter = layout.closeButtonAfter > 0.0 ? layout.closeButtonAfter : ad.behaviour.closeButtonSeconds;
     spec.pos = layout.pos;
     spec.width = layout.width;
     spec.height = layout.height;

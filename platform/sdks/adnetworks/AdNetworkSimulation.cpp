@@ -123,6 +123,10 @@ engine::Status readBehaviour(const std::string& path, const Member& m, UnitBehav
             auto value = seconds(at, b, false);
             if (!value) return value.propagate();
             behaviour.showSeconds = *value;
+        } else if (b.key == "closeButtonSeconds") {
+            auto value = seconds(at, b, true);
+            if (!value) return value.propagate();
+            behaviour.closeButtonSeconds = *value;
         } else if (b.key == "watchedToEnd") {
             auto value = boolean(at, b);
             if (!value) return value.propagate();
@@ -131,7 +135,7 @@ engine::Status readBehaviour(const std::string& path, const Member& m, UnitBehav
             if (auto read = readPaid(at, b, behaviour.paid); !read) return read;
         } else {
             return engine::Error{at + ": unknown member (known: " + std::string(idOut ? "id, " : "") +
-                                 "fills, error, latency, showSeconds, watchedToEnd, paid)"};
+                                 "fills, error, latency, showSeconds, closeButtonSeconds, watchedToEnd, paid)"};
         }
     }
     if (idOut && !hasId) return engine::Error{path + ": the rule has no \"id\""};

@@ -11,6 +11,7 @@
 // A behaviour's members, each optional (a unit rule's missing members come from its network's default):
 //   "fills" (boolean), "error" (the load-failure text when it does not fill), "latency" (seconds of
 //   frame time before a load is answered), "showSeconds" (how long a shown full-screen ad stays),
+//   "closeButtonSeconds" (how long before its close button appears, unless the show command sets it),
 //   "watchedToEnd" (a rewarded ad is watched to its end and earns its reward), "paid" (the paid event of
 //   an impression: "precision" 0-3, "currency" three capital letters, "micros" a whole number >= 0).
 // Unknown members and values out of range are refused with a message naming the member.
@@ -37,6 +38,7 @@ struct UnitBehaviour {
     std::string error = "No fill.";  // the load-failure text when the unit does not fill
     double latencySeconds = 0.5;     // frame time from a load to its answer
     double showSeconds = 5.0;        // frame time a shown full-screen ad stays before it closes itself
+    double closeButtonSeconds = 0.0; // frame time before a shown full-screen ad's close button appears
     bool watchedToEnd = true;        // a rewarded ad is watched to its end (its reward is earned)
     PaidValue paid;
 };
