@@ -102,6 +102,8 @@ TEST(AdNetworkSimulationTest, ABadSimulationIsRefusedNamingTheMemberAtFault) {
         {R"({"admob": {"default": {"latency": "1"}}})", "admob.default.latency: expected a number of seconds, found a string"},
         {R"({"admob": {"default": {"showSeconds": 0}}})",
          "admob.default.showSeconds: 0 is not a number of seconds above 0 to 3600"},
+        {R"({"admob": {"default": {"closeButtonSeconds": -2}}})",
+         "admob.default.closeButtonSeconds: -2 is not a number of seconds from 0 to 3600"},
         {R"({"admob": {"default": {"fills": "yes"}}})", "admob.default.fills: expected true or false, found a string"},
         {R"({"admob": {"default": {"watchedToEnd": 1}}})", "admob.default.watchedToEnd: expected true or false"},
         {R"({"admob": {"default": {"error": null}}})", "admob.default.error: expected a text, found null"},
