@@ -251,7 +251,8 @@ void AudioRenderer::mixSource(AudioSource& s, float* bus, float gainScale, int64
     size_t kept = 0;
     for (size_t k = 0; k < s.oneShots_.size(); ++k) {
         AudioSource::OneShot& shot = s.oneShots_[k];
-        if (mixVoice(*shot.clip, shot.start, false, gain * shot.scale, bus, blockStart, frames, sampleRate_, runs)) {
+        // Added at once: a shot that ends here is dropped below, and with it maybe the last hold on its clip.
+        if (mixVoice(*shot.clip, shot.start, false, gain * shot.scale, bus, blockStart, frames, sampleRate_, nullptr)) {
             if (kept != k) s.oneShots_[kept] = std::move(shot);
             ++kept;
         }
