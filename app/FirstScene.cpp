@@ -17,6 +17,8 @@
 #include "ads/orchestration/AdsEditorCtr.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
+// The AdMob adapters
+#include "ads/admob/AdsAdmobMyLow.h"
 // The AdMob plugin bridges
 #include "ads/bridge/AdsAdmobMyBridge.h"
 #include "ads/bridge/AdsAdmobMyLowBridge.h"
@@ -72,6 +74,15 @@ T& addLongLived(const char* name) {
     return object.addComponent<T>();
 }
 
+// As addLongLived, on an inactive object: the component wakes when the caller activates it.
+template <typename T>
+T& addLongLivedInactive(const char* name) {
+    auto& object = engine::GameObject::create(name);
+    object.setActive(false);
+    engine::dontDestroyOnLoad(object);
+    return object.addComponent<T>();
+}
+
 // ---- Session manager ----
 // The session manager's object carries the two layers it shows over the game: the splash popup's
 // canvas and the wait overlay before a first-open ad (hidden; child 1 is its loading element).
@@ -116,16 +127,28 @@ void addSessionManager() {
 }
 // ---- end of the session manager ----
 
+// ---- Ad manager and its adapters ----
+// The manager registers the adapters its scene references name when it is created, so each adapter is
+// made first and the manager's object is activated once the references are set.
+void addAdsManager() {
+    using namespace mygame::sdk;
+    auto& manager = addLongLivedInactive<AdsHelper>("AdsHelper");
+    auto& low = addLongLived<AdsAdmobMyLow>("AdsAdmobMyLow");
+    manager.adsAdmobMyLower = &low;
+    low.advhelper = &manager;
+    manager.gameObject().setActive(true);
+    // The ad preview panel and its loading overlay sit with the ad manager (development tooling).
+    AdsEditorCtr::create(manager.gameObject());
+}
+// ---- end of the ad manager and its adapters ----
+
 
 void addServiceFronts() {
     using namespace mygame::sdk;
     if (!AdsProcessCB::Exists()) addLongLived<AdsProcessCB>("AdsProcessCB");
     if (!MainThreadDispatcher::Exists()) addLongLived<MainThreadDispatcher>("MainThreadDispatcher");
     if (!SDKManager::Instance()) addSessionManager();
-    if (!AdsHelper::Instance()) {
-        // The ad preview panel and its loading overlay sit with the ad manager (development tooling).
-        AdsEditorCtr::create(addLongLived<AdsHelper>("AdsHelper").gameObject());
-    }
+    if (!AdsHelper::Instance()) addAdsManager();
     // The Java side addresses its app-open, consent and app-state messages to this object by name.
     if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
     // The two AdMob lines, each with its own Java controller; each bridge names its object itself.

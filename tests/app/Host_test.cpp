@@ -184,15 +184,15 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// The first scene's ad manager starts with the scene, before any ad network exists: it initialises once,
-// finds nothing to walk and writes no error.
+// The first scene's ad manager starts with the scene, with the low AdMob line as its only network: it
+// initialises once, lists that line alone and writes no error.
 TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithNoNetwork) {
     const HostRun run = runHost({"--data-dir", (folder_ / "data").string(), "--log-level", "debug", "--fast",
                                  "--seconds", "9"});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper init ads\n"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 1u) << "7 s after the first frame";
-    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=\n"), std::string::npos) << "no network to list";
+    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=10,_10\n"), std::string::npos) << "the low line alone";
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
 }
 
@@ -284,8 +284,10 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(notify, R"("type":"setup","activity":"loopstage.host.GameActivity","icon":"app_icon")"), 1u);
     EXPECT_EQ(occurrences(notify, R"("type":"schedule")"), 1u);
 
-    // The locked sound asked the ad manager for its rewarded ad, which had no network to show one.
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift no ads network\n"), 1u);
+    // The locked sound asked the ad manager for its rewarded ad; its only network, the low AdMob line,
+    // serves no rewarded ads.
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper loadGift4ThisTurn load\n"), 1u);
     // Both phases opened, each from the home screen, with their banners asked for.
     std::ifstream analyticsFile(data / "analytics.jsonl");
     const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
