@@ -214,9 +214,10 @@ void OverlayViews::bringUpToDate() {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     for (uint64_t id : dropped) std::erase_if(statuses_, [&](const auto& s) { return s.first == id; });
-    for (auto& [id, status] : statuses_) {
-        const auto it = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.id == id; });
-        if (it != shown_.end()) status = OverlayViewStatus{true, it->shownFor};
+    for (auto& entry : statuses_) {
+        const uint64_t id = entry.first;
+        const auto it = std::find_if(shown_.begin(), shown_.end(), [id](const Shown& s) { return s.id == id; });
+        if (it != shown_.end()) entry.second = OverlayViewStatus{true, it->shownFor};
     }
 }
 
