@@ -1,5 +1,6 @@
 #include "app/DemoFinger.h"
 
+#include "platform/android/host/AdViews.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -15,6 +16,17 @@ std::optional<engine::Vector2> centreOf(const engine::GameObject* object) {
     return rect->worldRect().center();
 }
 
+namespace {
+
+// A full-screen ad covers the game: the player watches it until it closes itself.
+bool fullScreenAdUp() {
+    for (const auto& view : android::host::AdViews::views())
+        if (view.spec.fullScreen) return true;  // on screen, or coming at the next frame
+    return false;
+}
+
+}  // namespace
+
 void DemoFinger::update() {
     if (!started_) {
         steps_ = script_();
@@ -22,6 +34,10 @@ void DemoFinger::update() {
     }
     if (frame_ < 0) {
         if (next_ >= steps_.size()) return;
+        if (fullScreenAdUp()) {
+            readyAt_ = -1.0;  // the next step's pause counts from the ad's end
+            return;
+        }
         const DemoStep& step = steps_[next_];
         const double now = engine::Time::time();
         if (readyAt_ < 0.0) {

@@ -2,7 +2,8 @@
 // A scripted finger for the product's demos: it plays a list of steps as a finger on the screen would,
 // through the event system's pointer input (down, a move every frame, up; or a tap). Each step waits
 // until its condition holds (a screen is up, a popup is shown), then for its pause in frame time, then
-// touches; a step whose target cannot be found is skipped with a log line, so the script goes on.
+// touches; a step whose target cannot be found is skipped with a log line, so the script goes on. While a
+// full-screen ad is on screen the finger waits for it to close itself, as a player watching it would.
 #include <functional>
 #include <optional>
 #include <string>

@@ -213,9 +213,9 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
         // At 4 s of 8 the bar is 60 % full: its fill left of x = 120 + 0.6 * 840, its track right of it.
         {"half-way through the splash", "4", -1, {{300, 1160, 250, 200, 60}, {900, 1160, 60, 56, 90}}},
         {"just before its end", "7.9", -1, {{900, 1160, 250, 200, 60}}},
-        {"after its end: the first-run language and age confirmed, the phase tapped, then three drags in the "
-         "stage's first 2 s",
-         "11", 6, {}},
+        {"after its end: the first-run language and age confirmed, the interstitial after them watched to its "
+         "end, the phase tapped, then three drags in the stage's first 2 s",
+         "16", 6, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +258,7 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     const fs::path shots = folder_ / "shots";
     const fs::path wav = folder_ / "session.wav";
     const HostRun run = runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
-                                 "--seconds", "40", "--wav", wav.string(), "--screenshots", shots.string()});
+                                 "--seconds", "60", "--wav", wav.string(), "--screenshots", shots.string()});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
@@ -298,7 +298,7 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
 
     const auto mix = engine::WavFile::read(wav);
     ASSERT_TRUE(mix.ok()) << mix.error();
-    EXPECT_NEAR((*mix)->length(), 40.0, 0.05);
+    EXPECT_NEAR((*mix)->length(), 60.0, 0.05);
 }
 
 }  // namespace
