@@ -16,7 +16,8 @@
 // Remote configuration, analytics and attribution fronts
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
-// The AdMob plugin bridges
+// The AdMob plugin bridges and adapter
+#include "ads/admob/AdsAdmobMy.h"
 #include "ads/bridge/AdsAdmobMyBridge.h"
 #include "ads/bridge/AdsAdmobMyLowBridge.h"
 #include "sdk/config/AdIdsConfig.h"
@@ -66,6 +67,22 @@ T& addLongLived(const char* name) {
     return object.addComponent<T>();
 }
 
+// ---- Ad manager and its adapters ----
+// The ad manager registers the adapters set on it when it wakes, so they are made first and set on it
+// while its object is still inactive.
+void addAdManager() {
+    using namespace mygame::sdk;
+    auto& admob = addLongLived<AdsAdmobMy>("AdsAdmobMy");
+    auto& object = engine::GameObject::create("AdsHelper");
+    object.setActive(false);
+    engine::dontDestroyOnLoad(object);
+    auto& ads = object.addComponent<AdsHelper>();
+    ads.adsAdmobMy = &admob;
+    admob.advhelper = &ads;
+    object.setActive(true);
+}
+// ---- end of the ad manager ----
+
 // ---- Session manager ----
 // The session manager's object carries the two layers it shows over the game: the splash popup's
 // canvas and the wait overlay before a first-open ad (hidden; child 1 is its loading element).
@@ -107,7 +124,7 @@ void addServiceFronts() {
     if (!AdsProcessCB::Exists()) addLongLived<AdsProcessCB>("AdsProcessCB");
     if (!MainThreadDispatcher::Exists()) addLongLived<MainThreadDispatcher>("MainThreadDispatcher");
     if (!SDKManager::Instance()) addSessionManager();
-    if (!AdsHelper::Instance()) addLongLived<AdsHelper>("AdsHelper");
+    if (!AdsHelper::Instance()) addAdManager();
     // The Java side addresses its app-open, consent and app-state messages to this object by name.
     if (!GameAdsHelperBridge::Instance()) addLongLived<GameAdsHelperBridge>(GameAdsHelperBridge::ObjectName);
     // The two AdMob lines, each with its own Java controller; each bridge names its object itself.

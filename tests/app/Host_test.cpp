@@ -178,15 +178,15 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// The first scene's ad manager starts with the scene, before any ad network exists: it initialises once,
-// finds nothing to walk and writes no error.
+// The first scene's ad manager starts with the scene and its AdMob adapter, whose Java controller the
+// host does not have: it initialises once, lists the adapter and writes no error.
 TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithNoNetwork) {
     const HostRun run = runHost({"--data-dir", (folder_ / "data").string(), "--log-level", "debug", "--fast",
                                  "--seconds", "9"});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper init ads\n"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 1u) << "7 s after the first frame";
-    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=\n"), std::string::npos) << "no network to list";
+    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=0,_0\n"), std::string::npos) << "the AdMob adapter";
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
 }
 
@@ -241,7 +241,7 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
 }
 
 // The session demo plays the whole game in simulated time: splash, home, a phase and its stage, a locked
-// sound (its rewarded request refused: no ad network), the settings with the music switched off, home
+// sound (its rewarded request refused: no AdMob controller in the host), the settings with the music switched off, home
 // again and the other phase. Every screen and popup shown is written once, in order; the mix and the
 // analytics cover the run.
 TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopup) {
@@ -268,8 +268,11 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
         EXPECT_EQ(image->height, 1920);
     }
 
-    // The locked sound asked the ad manager for its rewarded ad, which had no network to show one.
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift no ads network\n"), 1u);
+    // The locked sound asked the ad manager for its rewarded ad once; the AdMob adapter had none loaded
+    // (the host has no AdMob controller), so its loads were refused and nothing showed.
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 1u);
+    EXPECT_NE(run.err.find("admobmy OnRewardedAdFailedEvent=the AdMob controller is not available\n"), std::string::npos);
+    EXPECT_EQ(run.err.find("admobmy showGift timeDelay="), std::string::npos);
     // Both phases opened, each from the home screen, with their banners asked for.
     std::ifstream analyticsFile(data / "analytics.jsonl");
     const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
