@@ -236,8 +236,11 @@ TEST(AdmobAdapterSetUp, TheReCheckReadsTheListsWithTheFilterOfTheBuild) {
         EXPECT_EQ(a.admob.fullisnew, c.isNew);
         EXPECT_EQ(a.w.world.log().contains("mysdk: ads admob rcv new full"), c.isNew);
         // A rebuild keeps the state of the units it keeps.
-        for (const auto& item : a.admob.dicPLFull.find("full_home")->adECPM.list)
-            if (item.adsId == "ca-app-pub-9/2") EXPECT_TRUE(item.isLoaded);
+        for (const auto& item : a.admob.dicPLFull.find("full_home")->adECPM.list) {
+            if (item.adsId == "ca-app-pub-9/2") {
+                EXPECT_TRUE(item.isLoaded);
+            }
+        }
     }
 }
 
