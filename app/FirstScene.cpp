@@ -18,6 +18,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 // The AdMob adapters
+#include "ads/admob/AdsAdmobMy.h"
 #include "ads/admob/AdsAdmobMyLow.h"
 // The AdMob plugin bridges
 #include "ads/bridge/AdsAdmobMyBridge.h"
@@ -133,6 +134,9 @@ void addSessionManager() {
 void addAdsManager() {
     using namespace mygame::sdk;
     auto& manager = addLongLivedInactive<AdsHelper>("AdsHelper");
+    auto& admob = addLongLived<AdsAdmobMy>("AdsAdmobMy");
+    manager.adsAdmobMy = &admob;
+    admob.advhelper = &manager;
     auto& low = addLongLived<AdsAdmobMyLow>("AdsAdmobMyLow");
     manager.adsAdmobMyLower = &low;
     low.advhelper = &manager;

@@ -1,0 +1,182 @@
+#pragma once
+// The AdMob adapter: every AdMob format over the host's Java AdMob controller, reached through the main
+// bridge (AdsAdmobMyBridge), whose events carry the controller's reports back on the main thread.
+//
+// Set-up (AdsAdmobMy.cpp): the first InitAds of the process builds the eleven placement tables from the
+// configuration's placement lists (with id replacement) and the built-in lists (without), and later
+// fresh remote configurations rebuild only the tables whose lists name something new. Interstitials
+// (AdsAdmobMyFull.cpp) and rewarded ads (AdsAdmobMyGift.cpp) walk their placement's waterfall one unit
+// per attempt, highest floor first, and report every state once, in order, to the caller's callback.
+// The other formats (app-open, banners, natives, native full screen) keep AdsBase's answers for now.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/bridge/AdmobEventTable.h"
+#include "ads/orchestration/AdsBase.h"
+
+namespace mygame::sdk {
+
+class AdsAdmobMyBridge;
+class ObjectAdsCf;
+// Records of the in-scene natives, built with those formats.
+class AdsNativeAdmob;
+class AdsNativeMemAdmob;
+struct Object4LoadNative;
+
+class AdsAdmobMy : public AdsBase {
+public:
+    AdsAdmobMy();
+    ~AdsAdmobMy() override;
+
+    // ---- Set-up ----
+    std::string getname() const override { return "adsmobMy"; }
+    void AdsAwake() override;
+    // Once per process: the controller's log switch, the eleven tables, the network names. Later calls
+    // only enable the adapter.
+    void InitAds() override;
+    // After a fresh remote configuration: rebuilds the tables whose remote list names a placement or a
+    // unit the table lacks (read with the filter the build uses), and the in-scene native table.
+    void checkFloorInitRemote() override;
+
+    // Settings passed to the controller; nothing is stored.
+    void setTypeBnnt(int32_t flagShowBnntMedia);
+    void setCfNtClFbExcluse(std::string_view scf);
+    void setCfNtFull(std::string_view scfntfullClick);
+    void setCfNtFullFbExcluse(std::string_view scf);
+
+    // ---- Banners: not built yet; nothing is loaded or shown ----
+    void tryLoadBanner(AdPlacementBanner*) override {}
+    void loadBanner(std::string, AdCallBack) override {}
+    bool showBanner(std::string, int, int, int, AdCallBack, float, bool) override { return false; }
+    void hideBanner() override {}
+    void destroyBanner() override {}
+
+    // ---- Interstitials ----
+    void clearCurrFull(std::string placement) override;
+    void tryLoadFull(AdPlacementFull* adpl) override;
+    void loadFull(std::string placement, AdCallBack cb) override;
+    bool showFull(std::string placement, bool isShow2, float timeDelay, AdCallBack cb) override;
+    int getFullLoaded(std::string placement) override;
+
+    // ---- Rewarded ads ----
+    void clearCurrGift(std::string placement) override;
+    void tryloadGift(AdPlacementFull* adpl) override;
+    void loadGift(std::string placement, AdCallBack cb) override;
+    bool showGift(std::string placement, float timeDelay, AdCallBack cb) override;
+    int getGiftLoaded(std::string placement) override;
+
+    // ---- Fields ----
+    // New-ids flags: a fresh remote list changed the format's table; a running walk restarts at its
+    // highest floor at its next failure.
+    bool openadisnew = true, bnnmisnew = true, bnntisnew = true, bnntclisnew = true, bnclisnew = true,
+         bnrectisnew = true, nativefullisnew = true, multintfullisnew = true, fullisnew = true, giftisnew = true;
+    // Banner timers and state (banner formats).
+    float tShowBannerNm = -1.0f, tShowBannerCl = -1.0f, tShowBannerRect = -1.0f, tChangeCl2Nm = -1.0f;
+    int64_t timeShowBanner = 0;
+    float bnDxCenter = 0.0f, bnClDxCenter = 0.0f, bnRectDxCenter = 0.0f, bnRectDyVertical = 0.0f;
+    bool isShowHighPriorityBanner = false, isBannerHigh = false, isShowingCollapse = false;
+    int32_t flagChangecl2Nm = 0, statusShowCl = 0, StatusClViewShow = 0;
+    // In-scene natives (filled by those formats).
+    std::map<int64_t, std::shared_ptr<Object4LoadNative>> dicAdsNative;
+    std::vector<std::shared_ptr<AdsNativeAdmob>> listAdNativeUse, listAdNativeFree;
+    std::map<std::string, std::shared_ptr<AdsNativeMemAdmob>, std::less<>> dicMemNew;
+    bool isGiftHigh = false;  // shown in the rewarded attempt's log line; cleared at every attempt
+
+    // The built-in placement lists ("names,-1,ids" entries joined by "#"), build configuration.
+    struct BuiltInLists {
+        static const char* const openAd;
+        static const char* const banner;
+        static const char* const bnNt;
+        static const char* const nativeCl;
+        static const char* const collapse;
+        static const char* const rect;
+        static const char* const native;
+        static const char* const ntFull;
+        static const char* const multiNtFull;
+        static const char* const full;
+        static const char* const gift;
+    };
+
+protected:
+    void start() override;
+    void onDestroy() override;
+
+private:
+    // One full-screen line (interstitial or rewarded): its table, its new-ids flag, its log words and
+    // its bridge commands.
+    struct FullLine {
+        const char* word;        // "ads full " / "ads gift "
+        const char* loadName;    // "loadFull" / "loadGift"
+        const char* tryName;     // "tryLoadFull" / "tryloadGift"
+        const char* loadedName;  // the load handlers' log words
+        const char* failedName;
+        const char* showName;  // "showFull" / "showGift"
+        AdPlacementTable<AdPlacementFull> AdsBase::*table;
+        bool AdsAdmobMy::*isNew;
+        void (*load)(AdsAdmobMyBridge&, const std::string& placement, const std::string& adsId);
+        bool (*show)(AdsAdmobMyBridge&, const std::string& placement);
+        void (*clear)(AdsAdmobMyBridge&, const std::string& placement);
+        bool isGift;
+    };
+    static const FullLine kFull;
+    static const FullLine kGift;
+
+    // Set-up of one table: the remote list with id replacement, the built-in list without, then `tail`.
+    // An entry with a bad priority is logged and skipped; the others still go in.
+    template <class T, class Tail>
+    void initTable(AdPlacementTable<T>& table, const char* opening, const std::string& remote, const char* builtIn,
+                   const char* errPrefix, Tail tail);
+    void initOpenAd();
+    void initBannerNm();
+    void initBnNt();
+    void initNativeCl();
+    void initBannerCl();
+    void initBannerRect();
+    void initNative();
+    void initNativeFull();
+    void initMultiNtFull();
+    void initFull() override;
+    void initGift() override;
+    // The configuration in force (the ad manager's), or null.
+    ObjectAdsCf* config() const;
+    std::string remoteList(std::string ObjectAdsCf::*field) const;
+    void subscribeOnce();
+
+    // ---- The full-screen walk, shared by interstitials and rewarded ads ----
+    void beginLoad(const FullLine& line, std::string placement, AdPlacementFull* adpl, AdCallBack cb);
+    void attempt(const FullLine& line, AdPlacementFull* adpl);
+    // The current unit did not load: the next unit, a restart at the top, or the retry after 1 s.
+    void failedAttempt(const FullLine& line, AdPlacementFull* adpl);
+    // Ends the running load: its callback, then the callbacks that joined it, in order.
+    void finishLoad(AdPlacementFull* adpl, AD_State state);
+    int loadedAnswer(AdPlacementFull* adpl, const FullLine& line, const std::string& placement);
+    bool show(const FullLine& line, AdPlacementFull* adpl, float timeDelay, AdCallBack cb);
+    AdPlacementTable<AdPlacementFull>& tableOf(const FullLine& line);
+
+    void onLoaded(const FullLine& line, const std::string& placement);
+    void onLoadFailed(const FullLine& line, const std::string& placement, const std::string& err);
+    void onShowed(const FullLine& line, const std::string& placement);
+    void onFailedToShow(const FullLine& line, const std::string& placement, const std::string& err);
+    void onDismissed(const FullLine& line, const std::string& placement);
+    void onPaid(const FullLine& line, const std::string& adsId, int32_t precisionType, const std::string& currencyCode,
+                int64_t valueMicros);
+    void onRewarded();
+
+    // Queues `state` for `cb` on the main-thread queue (nothing for an empty callback).
+    static void queueState(const AdCallBack& cb, AD_State state);
+    static AdsAdmobMyBridge* bridge();
+
+    bool subscribed_ = false;
+    std::vector<std::shared_ptr<void>> subscriptions_;
+    // Loads that arrived while their record was loading: answered right after the running load.
+    std::map<const AdPlacementFull*, std::vector<AdCallBack>> joined_;
+    // A number per started walk, so a retry queued by an earlier walk never continues a later one.
+    std::map<const AdPlacementFull*, uint64_t> walk_;
+    uint64_t nextWalk_ = 0;
+};
+
+}  // namespace mygame::sdk

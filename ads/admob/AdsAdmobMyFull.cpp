@@ -1,0 +1,395 @@
+// Interstitials, and the waterfall walk they share with rewarded ads: one unit per attempt from the
+// highest floor down, the retry of the last unit 1 s after it failed, and loads that arrive while a walk
+// runs joining it instead of starting a second one.
+#include "ads/admob/AdsAdmobMy.h"
+
+#include <exception>
+
+#include "ads/bridge/AdsAdmobMyBridge.h"
+#include "platform/engine/Log.h"
+#include "sdk/config/FIRhelper.h"
+#include "sdk/core/AdsProcessCB.h"
+#include "sdk/core/SdkUtil.h"
+
+namespace mygame::sdk {
+
+namespace {
+
+std::string names(const AdPlacementFull& adpl) { return adpl.getPlacement + "-" + adpl.placement; }
+
+std::string flag(bool value) { return value ? "True" : "False"; }
+
+// Queues `action` on the main-thread queue; without one the action is lost, which is logged.
+void enqueue(std::function<void()> action, float delay) {
+    try {
+        if (delay > 0.0f) AdsProcessCB::Instance().Enqueue(std::move(action), delay);
+        else AdsProcessCB::Instance().Enqueue(std::move(action));
+    } catch (const std::exception& e) {
+        engine::Log::debug(std::string("mysdk: ads admobmy enqueue ex=") + e.what());
+    }
+}
+
+}  // namespace
+
+const AdsAdmobMy::FullLine AdsAdmobMy::kFull = {
+    "ads full ",
+    "loadFull",
+    "tryLoadFull",
+    "HandleInterstitialLoaded",
+    "HandleInterstitialFailedToLoad",
+    "showFull",
+    &AdsBase::dicPLFull,
+    &AdsAdmobMy::fullisnew,
+    [](AdsAdmobMyBridge& b, const std::string& p, const std::string& id) { b.loadFull(p, id); },
+    [](AdsAdmobMyBridge& b, const std::string& p) { return b.showFull(p); },
+    [](AdsAdmobMyBridge& b, const std::string& p) { b.clearCurrFull(p); },
+    false,
+};
+
+void AdsAdmobMy::queueState(const AdCallBack& cb, AD_State state) {
+    if (!cb) return;
+    enqueue([cb, state] { cb(state); }, 0.0f);
+}
+
+AdPlacementTable<AdPlacementFull>& AdsAdmobMy::tableOf(const FullLine& line) { return this->*line.table; }
+
+// ---- The walk ----
+
+void AdsAdmobMy::beginLoad(const FullLine& line, std::string placement, AdPlacementFull* adpl, AdCallBack cb) {
+    if (!adpl) {
+        SdkUtil::logd(line.word + placement + " admobmy " + line.loadName + " not placement");
+        report(cb, AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    if (adpl->adECPM.list.empty()) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadName + " no unit");
+        report(cb, AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    const bool showing = adpl->getShowing();
+    if (adpl->isloaded || adpl->isLoading || showing) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadName + " isloading=" + flag(adpl->isLoading) +
+                      " or isloaded=" + flag(adpl->isloaded) + " showing=" + flag(showing));
+        // A busy record answers every load once: a showing one (also when loaded) refuses, a loaded one
+        // has its ad, and a loading one takes the new callback into the running load.
+        if (showing) queueState(cb, AD_State::AD_LOAD_FAIL);
+        else if (adpl->isloaded) queueState(cb, AD_State::AD_LOAD_OK);
+        else if (cb) joined_[adpl].push_back(std::move(cb));
+        return;
+    }
+    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadName);
+    adpl->cbLoad = std::move(cb);
+    this->*line.isNew = false;
+    adpl->countLoad = 0;
+    adpl->adECPM.idxCurrEcpm = 0;
+    walk_[adpl] = ++nextWalk_;
+    attempt(line, adpl);
+}
+
+void AdsAdmobMy::attempt(const FullLine& line, AdPlacementFull* adpl) {
+    if (line.isGift) isGiftHigh = false;
+    adpl->isAdHigh = false;
+    AdECPMs& waterfall = adpl->adECPM;
+    if (waterfall.list.empty()) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.tryName + " no unit");
+        adpl->isLoading = false;
+        adpl->isloaded = false;
+        finishLoad(adpl, AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    if (waterfall.idxCurrEcpm < 0 || static_cast<size_t>(waterfall.idxCurrEcpm) >= waterfall.list.size())
+        waterfall.idxCurrEcpm = 0;
+    const std::string id = waterfall.list[static_cast<size_t>(waterfall.idxCurrEcpm)].adsId;
+    adpl->isAdHigh = waterfall.idxHighPriority >= waterfall.idxCurrEcpm;
+    if (line.isGift) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy tryloadGift =" + id +
+                      ", idxCurrEcpmGift=" + std::to_string(waterfall.idxCurrEcpm) + ", isGiftHigh=" + flag(isGiftHigh));
+    } else {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy tryLoadFull id=" + id +
+                      " idxCurrEcpmFull=" + std::to_string(waterfall.idxCurrEcpm) + " isFullHigh=" + flag(adpl->isAdHigh));
+    }
+    if (adpl->countLoad >= toTryLoad) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.tryName + " over try");
+        adpl->isLoading = false;
+        finishLoad(adpl, AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    AdsAdmobMyBridge* b = bridge();
+    // A unit that is not an AdMob unit, or no bridge to send it to, is a failed attempt: the walk goes on.
+    if (!id.starts_with("ca-app-pub") || !b) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.tryName +
+                      (b ? " id not correct" : " no bridge"));
+        adpl->isloaded = false;
+        failedAttempt(line, adpl);
+        return;
+    }
+    adpl->isLoading = true;
+    adpl->isloaded = false;
+    line.load(*b, adpl->placement, id);
+}
+
+void AdsAdmobMy::failedAttempt(const FullLine& line, AdPlacementFull* adpl) {
+    AdECPMs& waterfall = adpl->adECPM;
+    const int32_t last = static_cast<int32_t>(waterfall.list.size()) - 1;
+    if (waterfall.idxCurrEcpm < last) {
+        if (this->*line.isNew) {
+            // The list was replaced during the walk: start again at the highest floor.
+            this->*line.isNew = false;
+            waterfall.idxCurrEcpm = 0;
+        } else {
+            ++waterfall.idxCurrEcpm;
+        }
+        adpl->isLoading = false;
+        attempt(line, adpl);
+        return;
+    }
+    // The last unit: one more round 1 s later. The record stays loading meanwhile, so a load asked in
+    // the wait joins this walk instead of starting another.
+    adpl->isLoading = true;
+    const uint64_t walk = walk_[adpl];
+    enqueue(
+        [self = engine::Weak<AdsAdmobMy>(this), line = &line, adpl, walk] {
+            AdsAdmobMy* me = self.get();
+            if (!me) return;
+            auto at = me->walk_.find(adpl);
+            if (at == me->walk_.end() || at->second != walk || !adpl->isLoading) return;
+            ++adpl->countLoad;
+            me->attempt(*line, adpl);
+        },
+        1.0f);
+}
+
+void AdsAdmobMy::finishLoad(AdPlacementFull* adpl, AD_State state) {
+    ++walk_[adpl];  // a retry still queued for this walk does nothing
+    std::vector<AdCallBack> waiting;
+    if (auto at = joined_.find(adpl); at != joined_.end()) {
+        waiting = std::move(at->second);
+        joined_.erase(at);
+    }
+    if (AdCallBack cb = std::move(adpl->cbLoad)) {
+        adpl->cbLoad = nullptr;
+        cb(state);
+    }
+    for (AdCallBack& cb : waiting) cb(state);
+}
+
+int AdsAdmobMy::loadedAnswer(AdPlacementFull* adpl, const FullLine& line, const std::string& placement) {
+    if (!adpl) {
+        SdkUtil::logd(line.word + placement + " admobmy " + (line.isGift ? "getGiftLoaded" : "getFullLoaded") + " not pl");
+        return 0;
+    }
+    if (adpl->isloaded) return adpl->adECPM.idxHighPriority >= adpl->adECPM.idxCurrEcpm && adpl->isAdHigh ? 2 : 1;
+    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + (line.isGift ? "getGiftLoaded" : "getFullLoaded") + "=0");
+    return 0;
+}
+
+bool AdsAdmobMy::show(const FullLine& line, AdPlacementFull* adpl, float timeDelay, AdCallBack cb) {
+    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " timeDelay=" + std::to_string(timeDelay));
+    adpl->countLoad = 0;
+    adpl->cbShow = std::move(cb);
+    AdsAdmobMyBridge* b = bridge();
+    if (timeDelay > 0.0f) {
+        adpl->setShowing(true);
+        enqueue(
+            [self = engine::Weak<AdsAdmobMy>(this), line = &line, adpl] {
+                AdsAdmobMy* me = self.get();
+                if (!me) return;
+                AdsAdmobMyBridge* now = bridge();
+                if (now && line->show(*now, adpl->placement)) return;
+                adpl->setShowing(false);
+                AdCallBack failed = std::move(adpl->cbShow);
+                adpl->cbShow = nullptr;
+                report(failed, AD_State::AD_SHOW_FAIL);
+            },
+            timeDelay);
+        return true;
+    }
+    const bool shown = b && line.show(*b, adpl->placement);
+    adpl->setShowing(shown);
+    if (!shown) adpl->cbShow = nullptr;  // a refused show never reports later
+    return shown;
+}
+
+// ---- Events of the walk and the show ----
+
+void AdsAdmobMy::onLoaded(const FullLine& line, const std::string& placement) {
+    AdPlacementFull* adpl = tableOf(line).find(placement);
+    if (!adpl) {
+        SdkUtil::logd(line.word + placement + " admobmy " + line.loadedName + " not pl");
+        return;
+    }
+    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadedName);
+    adpl->countLoad = 0;
+    adpl->isLoading = false;
+    adpl->isloaded = true;
+    this->*line.isNew = false;
+    finishLoad(adpl, AD_State::AD_LOAD_OK);
+}
+
+void AdsAdmobMy::onLoadFailed(const FullLine& line, const std::string& placement, const std::string& err) {
+    AdPlacementFull* adpl = tableOf(line).find(placement);
+    if (!adpl) {
+        SdkUtil::logd(line.word + placement + " admobmy not pl " + line.failedName + "=" + err);
+        return;
+    }
+    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.failedName + "=" + err);
+    adpl->isLoading = false;
+    adpl->isloaded = false;
+    if (adpl->adECPM.list.empty()) {
+        finishLoad(adpl, AD_State::AD_LOAD_FAIL);
+        return;
+    }
+    failedAttempt(line, adpl);
+}
+
+void AdsAdmobMy::onShowed(const FullLine& line, const std::string& placement) {
+    AdPlacementFull* adpl = tableOf(line).find(placement);
+    if (!adpl) {
+        SdkUtil::logd(line.word + placement + " admobmy " + line.showName + " opened not pl");
+        return;
+    }
+    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " opened");
+    if (line.isGift) adpl->countLoad = 0;
+    queueState(adpl->cbShow, AD_State::AD_SHOW);
+}
+
+void AdsAdmobMy::onFailedToShow(const FullLine& line, const std::string& placement, const std::string& err) {
+    AdPlacementFull* adpl = tableOf(line).find(placement);
+    if (adpl) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " FailedToShow=" + err);
+        adpl->isLoading = false;
+        adpl->isloaded = false;
+        adpl->setShowing(false);
+        if (line.isGift) queueState(adpl->cbShow, AD_State::AD_REWARD_FAIL);
+        queueState(adpl->cbShow, AD_State::AD_SHOW_FAIL);
+        // The failure ends the show: a later close of it never reaches the caller.
+        adpl->cbShow = nullptr;
+    } else {
+        SdkUtil::logd(line.word + placement + " admobmy " + line.showName + " FailedToShow not pl");
+    }
+    if (line.isGift) onGiftClose(placement);
+    else onFullClose(placement);
+}
+
+void AdsAdmobMy::onDismissed(const FullLine& line, const std::string& placement) {
+    AdPlacementFull* adpl = tableOf(line).find(placement);
+    if (adpl) {
+        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " Dismissed");
+        adpl->isLoading = false;
+        adpl->isloaded = false;
+        adpl->setShowing(false);
+        if (line.isGift) queueState(adpl->cbShow, isRewardCom ? AD_State::AD_REWARD_OK : AD_State::AD_REWARD_FAIL);
+        queueState(adpl->cbShow, AD_State::AD_CLOSE);
+        adpl->cbShow = nullptr;
+        adpl->countLoad = 0;
+    } else {
+        SdkUtil::logd(line.word + placement + " admobmy " + line.showName + " Dismissed not pl");
+    }
+    if (line.isGift) {
+        onGiftClose(placement);
+        isRewardCom = false;
+    } else {
+        onFullClose(placement);
+    }
+}
+
+void AdsAdmobMy::onPaid(const FullLine& line, const std::string& adsId, int32_t precisionType,
+                        const std::string& currencyCode, int64_t valueMicros) {
+    const int32_t typeAds = line.isGift ? 5 : 4;
+    // No revenue reporter exists yet: the value is logged and dropped, never reported as sent.
+    SdkUtil::logd(std::string(line.word) + "admobmy revenue dropped (no revenue reporter): typeAds=" +
+                  std::to_string(typeAds) + ", unit=" + adsId + ", precision=" + std::to_string(precisionType) +
+                  ", currency=" + currencyCode + ", micros=" + std::to_string(valueMicros));
+    if (line.isGift) {
+        FIRhelper::logEvent("show_ads_total_imp");
+        FIRhelper::logEvent("show_ads_reward_imp");
+        FIRhelper::logEvent("show_ads_reward_imp_0");
+    } else if (!isFull2) {
+        FIRhelper::logEvent("show_ads_total_imp");
+        FIRhelper::logEvent("show_ads_full_imp");
+        FIRhelper::logEvent("show_ads_full_imp_0");
+    }
+}
+
+// ---- Interstitial operations ----
+
+void AdsAdmobMy::loadFull(std::string placement, AdCallBack cb) {
+    SdkUtil::logd("ads full " + placement + " admobmy loadFull type=" + std::to_string(adsType));
+    AdPlacementFull* adpl = getPlFull(placement, false);
+    beginLoad(kFull, std::move(placement), adpl, std::move(cb));
+}
+
+void AdsAdmobMy::tryLoadFull(AdPlacementFull* adpl) {
+    if (adpl) attempt(kFull, adpl);
+}
+
+int AdsAdmobMy::getFullLoaded(std::string placement) {
+    return loadedAnswer(getPlFull(placement, true), kFull, placement);
+}
+
+void AdsAdmobMy::clearCurrFull(std::string placement) {
+    if (getFullLoaded(placement) != 1) return;
+    AdPlacementFull* adpl = getPlFull(placement, true);
+    if (!adpl) return;
+    if (AdsAdmobMyBridge* b = bridge()) b->clearCurrFull(adpl->placement);
+    adpl->isloaded = false;
+    adpl->isAdHigh = false;
+}
+
+bool AdsAdmobMy::showFull(std::string placement, bool isShow2, float timeDelay, AdCallBack cb) {
+    isFull2 = isShow2;
+    AdPlacementFull* adpl = getPlFull(placement, true);
+    if (!adpl) {
+        SdkUtil::logd("ads full " + placement + " admobmy showFull not pl");
+        return false;
+    }
+    const bool showing = adpl->getShowing();
+    if (adpl->adECPM.list.empty() || getFullLoaded(adpl->placement) <= 0 || showing) {
+        SdkUtil::logd("ads full " + placement + " admobmy showFull not load or showing=" + flag(showing));
+        return false;
+    }
+    return show(kFull, adpl, timeDelay, std::move(cb));
+}
+
+// ---- Subscriptions ----
+
+void AdsAdmobMy::subscribeOnce() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    auto keep = [this](auto subscription) {
+        subscriptions_.push_back(std::make_shared<decltype(subscription)>(std::move(subscription)));
+    };
+    using Bridge = AdsAdmobMyBridge;
+    using S = const std::string&;
+    for (const FullLine* line : {&kFull, &kGift}) {
+        const bool gift = line->isGift;
+        keep((gift ? Bridge::onRewardLoaded() : Bridge::onInterstitialLoaded()).subscribe([this, line](S p, S) {
+            onLoaded(*line, p);
+        }));
+        keep((gift ? Bridge::onRewardLoadFail() : Bridge::onInterstitialLoadFail()).subscribe([this, line](S p, S, S err) {
+            onLoadFailed(*line, p, err);
+        }));
+        keep((gift ? Bridge::onRewardShowed() : Bridge::onInterstitialShowed()).subscribe([this, line](S p, S) {
+            onShowed(*line, p);
+        }));
+        keep((gift ? Bridge::onRewardImpresstion() : Bridge::onInterstitialImpresstion()).subscribe([line](S p, S) {
+            SdkUtil::logd(line->word + p + " admobmy " + line->showName + " Impresstion");
+        }));
+        // Clicks of these formats do nothing (they run on the controller's thread).
+        keep((gift ? Bridge::onRewardClick() : Bridge::onInterstitialClick()).subscribe([](S, S) {}));
+        keep((gift ? Bridge::onRewardFailedToShow() : Bridge::onInterstitialFailedToShow())
+                 .subscribe([this, line](S p, S, S err) { onFailedToShow(*line, p, err); }));
+        keep((gift ? Bridge::onRewardDismissed() : Bridge::onInterstitialDismissed()).subscribe([this, line](S p, S) {
+            onDismissed(*line, p);
+        }));
+        // The controller never reports it; the ad manager's close hook it would call does nothing.
+        keep((gift ? Bridge::onRewardFinishShow() : Bridge::onInterstitialFinishShow()).subscribe([](S, S, S) {}));
+        keep((gift ? Bridge::onRewardPaid() : Bridge::onInterstitialPaid())
+                 .subscribe([this, line](S, S id, int32_t precision, S currency, int64_t micros) {
+                     onPaid(*line, id, precision, currency, micros);
+                 }));
+    }
+    keep(Bridge::onRewardReward().subscribe([this](S, S) { onRewarded(); }));
+}
+
+}  // namespace mygame::sdk
