@@ -12,6 +12,7 @@
 #include "game/ShowAdsPopup.h"
 #include "game/SkillItem.h"
 #include "game/UICtrl.h"
+#include "platform/android/host/AdViews.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/ChooseAgeCtr.h"
@@ -98,6 +99,20 @@ Where lockedSound(bool icon) {
             if (item->IsUnlocked()) continue;
             if (icon) return item->iconSkill ? centreOf(&item->iconSkill->gameObject()) : std::nullopt;
             return item->lockBtn ? centreOf(&item->lockBtn->gameObject()) : std::nullopt;
+        }
+        return std::nullopt;
+    };
+}
+
+// The lock of the first locked sound, whose position in the skill list is kept in `kept` for the steps
+// that come back to that sound.
+Where lockedSoundKept(std::shared_ptr<std::optional<size_t>> kept) {
+    return [kept]() -> std::optional<Vector2> {
+        const std::vector<SkillItem*> items = skillItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->IsUnlocked()) continue;
+            *kept = i;
+            return items[i]->lockBtn ? centreOf(&items[i]->lockBtn->gameObject()) : std::nullopt;
         }
         return std::nullopt;
     };
@@ -221,9 +236,18 @@ std::vector<DemoStep> sessionScript() {
     s.push_back(tap("open phase 1", home, 1.5, phaseButton(1)));
     for (size_t i = 1; i <= 5; ++i)
         s.push_back(drag("drag a sound to slot " + std::to_string(i), playing, i == 1 ? 1.0 : 0.7, freeSound(), slot(i)));
-    // A locked sound: its lock asks for a rewarded ad; dragging it does nothing while it stays locked.
-    s.push_back(tap("tap the lock of a locked sound", playing, 2.0, lockedSound(false)));
+    // A locked sound: its lock asks for a rewarded ad, which is not loaded yet (the request loads one);
+    // dragging it does nothing while it stays locked. A second tap plays the ad, watched to its end, and
+    // the sound it unlocks goes to slot 6 (where nothing fills it stays locked and the drag does nothing).
+    auto kept = std::make_shared<std::optional<size_t>>();
+    s.push_back(tap("tap the lock of a locked sound", playing, 2.0, lockedSoundKept(kept)));
     s.push_back(drag("drag the locked sound to slot 6", playing, 1.0, lockedSound(true), slot(6)));
+    s.push_back(tap("tap the lock again: the rewarded ad plays", playing, 1.0, [kept]() -> std::optional<Vector2> {
+        return *kept ? skill(**kept, true)() : std::nullopt;
+    }));
+    s.push_back(drag("drag the sound the ad unlocked to slot 6", playing, 1.0, [kept]() -> std::optional<Vector2> {
+        return *kept ? skill(**kept)() : std::nullopt;
+    }, slot(6)));
     // The settings popup: music off.
     s.push_back(tap("open the settings", playing, 3.0, buttonOf(&InGameScreen::btnSetting, &screen<InGameScreen>)));
     const auto settingsUp = [] { return up(popup<SettingPopup>()); };
@@ -286,6 +310,12 @@ std::vector<ScreenShots::View> gameViews() {
     views.push_back({"in-game", [] { return screenUp<InGameScreen>(); }});
     views.push_back({"settings", [] { return up(popup<SettingPopup>()); }});
     views.push_back({"ad-countdown", [] { return up(popup<ShowAdsPopup>()); }});
+    // A full-screen ad over the game (the host draws it as a card).
+    views.push_back({"ad", [] {
+                         for (const auto& view : android::host::AdViews::views())
+                             if (view.onScreen && view.spec.fullScreen) return true;
+                         return false;
+                     }});
     return views;
 }
 

@@ -184,15 +184,16 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// The first scene's ad manager starts with the scene, with the low AdMob line as its only network: it
-// initialises once, lists that line alone and writes no error.
-TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithNoNetwork) {
+// The first scene's ad manager starts with the scene and its two AdMob lines, the adapter (key 0) and
+// the low-floor line (key 10): it initialises once, lists both and writes no error.
+TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithItsAdMobLines) {
     const HostRun run = runHost({"--data-dir", (folder_ / "data").string(), "--log-level", "debug", "--fast",
                                  "--seconds", "9"});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper init ads\n"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 1u) << "7 s after the first frame";
-    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=10,_10\n"), std::string::npos) << "the low line alone";
+    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=0,10,_0_10\n"), std::string::npos);
+    EXPECT_NE(run.err.find("mysdk: ads gift helper listgift=0,10,_0\n"), std::string::npos);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
 }
 
@@ -249,27 +250,31 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
 }
 
 // The session demo plays the whole game in simulated time: splash, the first run's language (the second
-// one, French, picked) and age popups, home, a phase and its stage, a locked sound (its rewarded request
-// refused: no ad network), the settings with the music switched off, home again and the other phase.
-// Every screen and popup shown is written once, in order; the mix and the analytics cover the run, and
-// the device got the notification schedule 10 s in.
+// one, French, picked) and age popups, the interstitial after them, home, a phase and its stage, a locked
+// sound unlocked by a rewarded ad (the first request loads it, the second shows it), the settings with the
+// music switched off, home again and the other phase, where a minute later the countdown popup brings an
+// interstitial. Every screen, popup and ad shown is written once, in
+// order; the mix and the analytics cover the run, and the device got the notification schedule 10 s in.
 TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopup) {
     const fs::path data = folder_ / "data";
     const fs::path shots = folder_ / "shots";
     const fs::path wav = folder_ / "session.wav";
     const HostRun run = runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
-                                 "--seconds", "60", "--wav", wav.string(), "--screenshots", shots.string()});
+                                 "--seconds", "110", "--wav", wav.string(), "--screenshots", shots.string()});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
-    EXPECT_NE(run.out.find(" demo=session gestures=23/23 placed=4 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (8)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" demo=session gestures=25/25 placed=4 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (12)"), std::string::npos) << run.out;
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    // The interstitial after the first-run choice, the rewarded ad of the locked sound and the interstitial
+    // after the in-game countdown (a minute into the second phase) are ad cards.
     EXPECT_EQ(names, (std::vector<std::string>{"01-splash.png", "02-language.png", "03-age.png", "04-home.png",
-                                               "05-in-game.png", "06-settings.png", "07-home.png", "08-in-game.png"}));
+                                               "05-ad.png", "06-in-game.png", "07-ad.png", "08-settings.png",
+                                               "09-home.png", "10-in-game.png", "11-ad-countdown.png", "12-ad.png"}));
     for (const auto& name : names) {
         const auto image = engine::Png::read(shots / name);
         ASSERT_TRUE(image.ok()) << name << ": " << image.error();
@@ -284,21 +289,49 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(notify, R"("type":"setup","activity":"loopstage.host.GameActivity","icon":"app_icon")"), 1u);
     EXPECT_EQ(occurrences(notify, R"("type":"schedule")"), 1u);
 
-    // The locked sound asked the ad manager for its rewarded ad; its only network, the low AdMob line,
-    // serves no rewarded ads.
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 1u);
+    // The locked sound's first tap found no rewarded ad loaded and loaded one; the second showed it,
+    // watched to its end, and the sound it unlocked went on the stage.
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 2u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper loadGift4ThisTurn load\n"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGiftCircle callback ads=0, state=AD_REWARD_OK\n"), 1u);
     // Both phases opened, each from the home screen, with their banners asked for.
     std::ifstream analyticsFile(data / "analytics.jsonl");
     const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_phase_1")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_phase_2")"), 1u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_character_104")"), 1u) << "the sound the ad unlocked";
+    // The ad events: two interstitials and the rewarded ad.
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full")"), 2u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_home showBanner "), 2u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_ingame showBanner "), 2u);
 
     const auto mix = engine::WavFile::read(wav);
     ASSERT_TRUE(mix.ok()) << mix.error();
-    EXPECT_NEAR((*mix)->length(), 60.0, 0.05);
+    EXPECT_NEAR((*mix)->length(), 110.0, 0.05);
+}
+
+// With ad networks where nothing fills, the same session runs to its end: every ad request is refused
+// cleanly, no ad is drawn and the locked sound stays locked.
+TEST_F(HostTest, TheSessionDemoRunsWithEveryAdRequestRefusedWhenNothingFills) {
+    const fs::path data = folder_ / "data";
+    const fs::path shots = folder_ / "shots";
+    const fs::path networks = folder_ / "nothing-fills.json";
+    std::ofstream(networks) << R"({"admob": {"default": {"fills": false, "error": "No fill."}}})";
+    const HostRun run = runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
+                                 "--seconds", "60", "--ad-networks", networks.string(), "--screenshots",
+                                 shots.string()});
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_NE(run.out.find(" demo=session gestures=25/25 placed=4 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (8)"), std::string::npos) << run.out << "no ad card";
+    EXPECT_EQ(run.err.find("AdsAdmobMy: show "), std::string::npos) << "nothing was shown";
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 2u);
+    std::ifstream analyticsFile(data / "analytics.jsonl");
+    const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_character_104")"), 0u) << "it stayed locked";
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 0u);
 }
 
 }  // namespace
