@@ -21,7 +21,7 @@ namespace {
 // A full-screen ad covers the game: the player watches it until it closes itself.
 bool fullScreenAdUp() {
     for (const auto& view : android::host::AdViews::views())
-        if (view.spec.fullScreen) return true;  // on screen, or coming at the next frame
+        if (view.look.fullScreen) return true;  // on screen, or coming at the next frame
     return false;
 }
 

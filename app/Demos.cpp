@@ -313,7 +313,7 @@ std::vector<ScreenShots::View> gameViews() {
     // A full-screen ad over the game (the host draws it as a card).
     views.push_back({"ad", [] {
                          for (const auto& view : android::host::AdViews::views())
-                             if (view.onScreen && view.spec.fullScreen) return true;
+                             if (view.onScreen && view.look.fullScreen) return true;
                          return false;
                      }});
     return views;

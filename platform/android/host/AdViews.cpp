@@ -44,25 +44,25 @@ bool isRectangle(const std::string& format) { return format.find("rect") != std:
 // The views shown by this engine, in the order they were put up (any thread).
 class ShownAdViews {
 public:
-    void add(uint64_t id, AdViewSpec spec) {
+    void add(uint64_t id, AdViewLook look) {
         std::lock_guard<std::mutex> lock(mutex_);
-        views_.emplace_back(id, std::move(spec));
+        views_.emplace_back(id, std::move(look));
     }
     bool remove(uint64_t id) {
         std::lock_guard<std::mutex> lock(mutex_);
         return std::erase_if(views_, [&](const auto& v) { return v.first == id; }) > 0;
     }
-    std::vector<std::pair<uint64_t, AdViewSpec>> list() const {
+    std::vector<std::pair<uint64_t, AdViewLook>> list() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return views_;
     }
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::pair<uint64_t, AdViewSpec>> views_;
+    std::vector<std::pair<uint64_t, AdViewLook>> views_;
 };
 
-OverlayView fullScreenCard(const AdViewSpec& spec, const AdViewHandlers& handlers, int width, int height) {
+OverlayView fullScreenCard(const AdViewLook& look, const AdViewHandlers& handlers, int width, int height) {
     const float pt = pointScale(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     OverlayView view;
@@ -71,13 +71,13 @@ OverlayView fullScreenCard(const AdViewSpec& spec, const AdViewHandlers& handler
     const float line = 36.0f * pt, margin = 16.0f * pt;
     const float textWidth = std::max(0.0f, w - 2.0f * margin);
     const float middle = h / 2.0f;
-    view.texts.push_back(OverlayText{spec.network, {margin, middle + line, textWidth, line}, 28.0f * pt, kCardText});
-    view.texts.push_back(OverlayText{spec.format, {margin, middle, textWidth, line}, 20.0f * pt, kCardText});
-    view.texts.push_back(OverlayText{spec.placement, {margin, middle - line, textWidth, line}, 16.0f * pt, kCardDimText});
+    view.texts.push_back(OverlayText{look.network, {margin, middle + line, textWidth, line}, 28.0f * pt, kCardText});
+    view.texts.push_back(OverlayText{look.format, {margin, middle, textWidth, line}, 20.0f * pt, kCardText});
+    view.texts.push_back(OverlayText{look.placement, {margin, middle - line, textWidth, line}, 16.0f * pt, kCardDimText});
     view.texts.push_back(OverlayText{"Ad", {margin, margin, textWidth, line}, 12.0f * pt, kCardDimText});
 
     // The close button: a box in the top-right corner, drawn and tappable once its delay has passed.
-    const double after = spec.closeButtonAfter;
+    const double after = look.closeButtonAfter;
     const float box = kCloseBox * pt;
     const Rect closeRect{w - box - kCloseMargin * pt, h - box - kCloseMargin * pt, box, box};
     view.fills.push_back(OverlayFill{closeRect, kCloseFill, after});
@@ -89,23 +89,23 @@ OverlayView fullScreenCard(const AdViewSpec& spec, const AdViewHandlers& handler
     return view;
 }
 
-OverlayView bannerView(const AdViewSpec& spec, const AdViewHandlers& handlers, int width, int height) {
+OverlayView bannerView(const AdViewLook& look, const AdViewHandlers& handlers, int width, int height) {
     const float pt = pointScale(width, height);
     const float sw = static_cast<float>(width), sh = static_cast<float>(height);
-    const bool rectangle = isRectangle(spec.format);
-    float w = (spec.width > 0.0f ? spec.width : rectangle ? kRectangleWidth : kBannerWidth) * pt;
-    float h = (spec.height > 0.0f ? spec.height : rectangle ? kRectangleHeight : kBannerHeight) * pt;
+    const bool rectangle = isRectangle(look.format);
+    float w = (look.width > 0.0f ? look.width : rectangle ? kRectangleWidth : kBannerWidth) * pt;
+    float h = (look.height > 0.0f ? look.height : rectangle ? kRectangleHeight : kBannerHeight) * pt;
     w = std::min(w, sw);
     h = std::min(h, sh);
     float y = 0.0f;
-    switch (spec.pos) {
+    switch (look.pos) {
         case 0: y = sh - h; break;                             // TOP: at the top edge
         case 2: y = (sh - h) / 2.0f; break;                    // CENTER
         case 3: y = sh - kBannerHeight * pt - h; break;        // TOPDOWN: under a top banner's height
         default: y = 0.0f; break;                              // BOTTOM
     }
-    const float x = (sw - w) / 2.0f + spec.dxCenter * pt;
-    y += spec.dyVertical * pt;
+    const float x = (sw - w) / 2.0f + look.dxCenter * pt;
+    y += look.dyVertical * pt;
 
     OverlayView view;
     view.rect = {x, y, w, h};
@@ -115,8 +115,8 @@ OverlayView bannerView(const AdViewSpec& spec, const AdViewHandlers& handlers, i
     const float pad = 4.0f * pt;
     const float inner = std::max(0.0f, w - 2.0f * pad);
     const float half = h / 2.0f;
-    view.texts.push_back(OverlayText{spec.network + " " + spec.format, {pad, half, inner, half}, 16.0f * pt, kBannerText});
-    view.texts.push_back(OverlayText{spec.placement, {pad, 0.0f, inner, half}, 12.0f * pt, kBannerText});
+    view.texts.push_back(OverlayText{look.network + " " + look.format, {pad, half, inner, half}, 16.0f * pt, kBannerText});
+    view.texts.push_back(OverlayText{look.placement, {pad, 0.0f, inner, half}, 12.0f * pt, kBannerText});
     view.taps.push_back({{0.0f, 0.0f, w, h}, handlers.onClick});
     return view;
 }
@@ -125,28 +125,28 @@ bool finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
-uint64_t AdViews::show(AdViewSpec spec, AdViewHandlers handlers) {
-    const bool numbersOk = std::isfinite(spec.closeButtonAfter) && spec.closeButtonAfter >= 0.0 && finite(spec.width) &&
-                           finite(spec.height) && spec.width >= 0.0f && spec.height >= 0.0f && finite(spec.dxCenter) &&
-                           finite(spec.dyVertical);
+uint64_t AdViews::show(AdViewLook look, AdViewHandlers handlers) {
+    const bool numbersOk = std::isfinite(look.closeButtonAfter) && look.closeButtonAfter >= 0.0 && finite(look.width) &&
+                           finite(look.height) && look.width >= 0.0f && look.height >= 0.0f && finite(look.dxCenter) &&
+                           finite(look.dyVertical);
     if (!numbersOk) {
-        engine::Log::error("AdViews.show refused for " + spec.network + " " + spec.format +
+        engine::Log::error("AdViews.show refused for " + look.network + " " + look.format +
                            ": the delay and sizes must be finite and 0 or above, the offsets finite");
         return 0;
     }
-    if (!spec.fullScreen && (spec.pos < 0 || spec.pos > 3)) {
-        engine::Log::warning("AdViews.show: position code " + std::to_string(spec.pos) + " of " + spec.network + " " +
-                             spec.format + " is unknown; shown at the bottom");
-        spec.pos = 1;
+    if (!look.fullScreen && (look.pos < 0 || look.pos > 3)) {
+        engine::Log::warning("AdViews.show: position code " + std::to_string(look.pos) + " of " + look.network + " " +
+                             look.format + " is unknown; shown at the bottom");
+        look.pos = 1;
     }
     auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
     if (!shown) return 0;  // no engine runs: nothing is drawn
     // Laid out on the main thread, where the screen is read, and again when its size changes.
-    const auto layout = [spec, handlers](int width, int height) {
-        return spec.fullScreen ? fullScreenCard(spec, handlers, width, height) : bannerView(spec, handlers, width, height);
+    const auto layout = [look, handlers](int width, int height) {
+        return look.fullScreen ? fullScreenCard(look, handlers, width, height) : bannerView(look, handlers, width, height);
     };
     const uint64_t id = engine::OverlayViews::add(engine::OverlayViews::Builder(layout));
-    if (id != 0) shown->add(id, std::move(spec));
+    if (id != 0) shown->add(id, std::move(look));
     return id;
 }
 
@@ -161,15 +161,15 @@ std::vector<AdViewState> AdViews::views() {
     std::vector<AdViewState> out;
     auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
     if (!shown) return out;
-    for (auto& [id, spec] : shown->list()) {
+    for (auto& [id, look] : shown->list()) {
         const auto status = engine::OverlayViews::status(id);
         if (!status) continue;  // dropped when it was built
         AdViewState state;
         state.id = id;
         state.onScreen = status->onScreen;
         state.closeButtonShown =
-            spec.fullScreen && status->onScreen && engine::OverlayViews::elementUp(spec.closeButtonAfter, status->shownFor);
-        state.spec = std::move(spec);
+            look.fullScreen && status->onScreen && engine::OverlayViews::elementUp(look.closeButtonAfter, status->shownFor);
+        state.look = std::move(look);
         out.push_back(std::move(state));
     }
     return out;

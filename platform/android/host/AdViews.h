@@ -16,7 +16,7 @@
 
 namespace android::host {
 
-struct AdViewSpec {
+struct AdViewLook {
     std::string network;    // "AdMob", ...
     std::string format;     // "interstitial", "rewarded", "app-open", "native full screen", "banner", ...
     std::string placement;  // the placement the ad was shown for
@@ -39,7 +39,7 @@ struct AdViewHandlers {
 
 struct AdViewState {
     uint64_t id = 0;
-    AdViewSpec spec;
+    AdViewLook look;
     bool onScreen = false;          // drawn in the last frame
     bool closeButtonShown = false;  // full screen: its delay has passed
 };
@@ -47,7 +47,7 @@ struct AdViewState {
 class AdViews {
 public:
     // Puts a view up; answers its id (0 when no engine runs).
-    static uint64_t show(AdViewSpec spec, AdViewHandlers handlers);
+    static uint64_t show(AdViewLook look, AdViewHandlers handlers);
     // Takes the view down (nothing for an id already gone or 0).
     static void hide(uint64_t id);
     // The views of the running engine, in the order they were put up.

@@ -208,18 +208,18 @@ bool AdmobController::show(int typeAds, const std::string& placement, const AdSh
     }
     for (uint64_t view : replaced) AdViews::hide(view);
 
-    AdViewSpec spec;
-    spec.network = kNetworkLabel;
-    spec.format = f.name;
-    spec.placement = placement;
-    spec.fullScreen = f.fullScreen;
+    AdViewLook look;
+    look.network = kNetworkLabel;
+    look.format = f.name;
+    look.placement = placement;
+    look.fullScreen = f.fullScreen;
     // A delay the show command carries stands; otherwise the unit's.
-    spec.closeButtonAfter = layout.closeButtonAfter > 0.0 ? layout.closeButtonAfter : ad.behaviour.closeButtonSeconds;
-    spec.pos = layout.pos;
-    spec.width = layout.width;
-    spec.height = layout.height;
-    spec.dxCenter = layout.dxCenter;
-    spec.dyVertical = layout.dyVertical;
+    look.closeButtonAfter = layout.closeButtonAfter > 0.0 ? layout.closeButtonAfter : ad.behaviour.closeButtonSeconds;
+    look.pos = layout.pos;
+    look.width = layout.width;
+    look.height = layout.height;
+    look.dxCenter = layout.dxCenter;
+    look.dyVertical = layout.dyVertical;
     const std::weak_ptr<Core> weak = core_;
     AdViewHandlers handlers;
     if (f.fullScreen) {
@@ -230,7 +230,7 @@ bool AdmobController::show(int typeAds, const std::string& placement, const AdSh
     handlers.onClick = [weak, typeAds, placement, token] {
         if (auto core = weak.lock()) core->click(typeAds, placement, token);
     };
-    const uint64_t view = AdViews::show(std::move(spec), std::move(handlers));
+    const uint64_t view = AdViews::show(std::move(look), std::move(handlers));
     bool stillShown = false;
     {
         std::lock_guard<std::mutex> lock(core_->mutex);

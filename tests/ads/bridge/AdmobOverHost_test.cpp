@@ -149,8 +149,8 @@ TEST_F(AdmobOverHostTest, AnInterstitialLoadsShowsIsDrawnAndClosesItselfAfterIts
                              "Paid full_default unit/a 3 EUR 6000000001"}));
     auto views = onScreen();
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_TRUE(views[0].spec.fullScreen);
-    EXPECT_EQ(views[0].spec.placement, "full_default");
+    EXPECT_TRUE(views[0].look.fullScreen);
+    EXPECT_EQ(views[0].look.placement, "full_default");
     EXPECT_FALSE(views[0].closeButtonShown);
 
     // The card is what a screenshot shows.

@@ -21,7 +21,7 @@ namespace {
 
 using android::host::AdViewHandlers;
 using android::host::AdViews;
-using android::host::AdViewSpec;
+using android::host::AdViewLook;
 using engine::Input;
 using engine::Texture2D;
 using engine::UIRasterizer;
@@ -44,23 +44,23 @@ constexpr Rgba kGame{255, 0, 0, 255};
 constexpr Rgba kBannerFill{247, 245, 230, 255};
 constexpr Rgba kCloseFill{235, 235, 235, 255};
 
-AdViewSpec card(double closeAfter) {
-    AdViewSpec spec;
-    spec.network = "AdMob";
-    spec.format = "interstitial";
-    spec.placement = "level_end";
-    spec.closeButtonAfter = closeAfter;
-    return spec;
+AdViewLook card(double closeAfter) {
+    AdViewLook look;
+    look.network = "AdMob";
+    look.format = "interstitial";
+    look.placement = "level_end";
+    look.closeButtonAfter = closeAfter;
+    return look;
 }
 
-AdViewSpec banner(int pos, std::string format = "banner") {
-    AdViewSpec spec;
-    spec.network = "AdMob";
-    spec.format = std::move(format);
-    spec.placement = "home";
-    spec.fullScreen = false;
-    spec.pos = pos;
-    return spec;
+AdViewLook banner(int pos, std::string format = "banner") {
+    AdViewLook look;
+    look.network = "AdMob";
+    look.format = std::move(format);
+    look.placement = "home";
+    look.fullScreen = false;
+    look.pos = pos;
+    return look;
 }
 
 // A 320 x 480 screen (one point a pixel) filled by the game's red button.
@@ -112,7 +112,7 @@ TEST_F(AdViewsTest, AFullScreenCardCoversTheGameAndItsCloseButtonComesAfterItsDe
     EXPECT_EQ(state.id, id);
     EXPECT_TRUE(state.onScreen);
     EXPECT_FALSE(state.closeButtonShown);
-    EXPECT_EQ(state.spec.placement, "level_end");
+    EXPECT_EQ(state.look.placement, "level_end");
 
     // Before the delay the corner is part of the card: a tap there is a click on the ad.
     world.step(0.5);
@@ -146,13 +146,13 @@ TEST_F(AdViewsTest, ACardWithNoDelayShowsItsCloseButtonAtOnce) {
 TEST_F(AdViewsTest, BannersAreDrawnAtTheirPositionAndSize) {
     struct Case {
         const char* what;
-        AdViewSpec spec;
+        AdViewLook look;
         int xMin, yMin, xMax, yMax;  // the rectangle expected, in pixels (exclusive maxima)
     };
-    AdViewSpec moved = banner(1);
+    AdViewLook moved = banner(1);
     moved.dxCenter = 10;
     moved.dyVertical = 20;
-    AdViewSpec sized = banner(2);
+    AdViewLook sized = banner(2);
     sized.width = 200;
     sized.height = 100;
     const Case cases[] = {
@@ -166,7 +166,7 @@ TEST_F(AdViewsTest, BannersAreDrawnAtTheirPositionAndSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const uint64_t id = AdViews::show(c.spec, recording());
+        const uint64_t id = AdViews::show(c.look, recording());
         world.step();
         const Texture2D t = UIRasterizer::render();
         const int yMid = (c.yMin + c.yMax) / 2;
@@ -192,8 +192,8 @@ TEST_F(AdViewsTest, AScreenshotShowsACardOverABanner) {
     world.step();
     const auto views = AdViews::views();
     ASSERT_EQ(views.size(), 2u);
-    EXPECT_FALSE(views[0].spec.fullScreen);  // in the order they were put up
-    EXPECT_TRUE(views[1].spec.fullScreen);
+    EXPECT_FALSE(views[0].look.fullScreen);  // in the order they were put up
+    EXPECT_TRUE(views[1].look.fullScreen);
 
     const auto file = world.dataDir() / "ads.png";
     ASSERT_TRUE(UIRasterizer::screenshot(file));
@@ -208,13 +208,13 @@ TEST_F(AdViewsTest, AScreenshotShowsACardOverABanner) {
 
 TEST_F(AdViewsTest, BadSpecsAreRefusedAndUnknownIdsChangeNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    AdViewSpec badDelay = card(-1.0);
-    AdViewSpec nanDelay = card(nan);
-    AdViewSpec badSize = banner(1);
+    AdViewLook badDelay = card(-1.0);
+    AdViewLook nanDelay = card(nan);
+    AdViewLook badSize = banner(1);
     badSize.width = -5;
-    AdViewSpec badOffset = banner(1);
+    AdViewLook badOffset = banner(1);
     badOffset.dxCenter = static_cast<float>(nan);
-    for (const AdViewSpec* spec : {&badDelay, &nanDelay, &badSize, &badOffset}) EXPECT_EQ(AdViews::show(*spec, {}), 0u);
+    for (const AdViewLook* look : {&badDelay, &nanDelay, &badSize, &badOffset}) EXPECT_EQ(AdViews::show(*look, {}), 0u);
     EXPECT_EQ(world.log().containing("AdViews.show refused").size(), 4u);
 
     // An unknown position code is shown at the bottom, with a warning.
