@@ -109,8 +109,7 @@ bool AdsAdmobMy::showNativeFull(std::string placement, bool isHideBtClose, bool 
     isFullNt2 = isShow2;
     AdPlacementFull* adpl = getPlNtFull(placement, true);
     if (!showable(kNtFull, placement, adpl)) return false;
-    const std::string name = adpl->placement;
-    return show(kNtFull, adpl, 0.0f, std::move(cb), [&](AdsAdmobMyBridge& b) {
+    return show(kNtFull, adpl, 0.0f, std::move(cb), [=, name = adpl->placement](AdsAdmobMyBridge& b) {
         return b.showNativeFull(name, !isHideBtClose, timeClose, timeDelay, isAutoCloseWhenClick);
     });
 }
@@ -135,8 +134,7 @@ bool AdsAdmobMy::showMultiNtFull(std::string placement, bool allIn1, int timeClo
                                  AdCallBack cb) {
     AdPlacementFull* adpl = getPlMultiNtFull(placement, true);
     if (!showable(kMultiNtFull, placement, adpl)) return false;
-    const std::string name = adpl->placement;
-    return show(kMultiNtFull, adpl, 0.0f, std::move(cb), [&](AdsAdmobMyBridge& b) {
+    return show(kMultiNtFull, adpl, 0.0f, std::move(cb), [=, name = adpl->placement](AdsAdmobMyBridge& b) {
         return b.showMultiNtFull(name, allIn1, timeClose, isAutoCloseWhenClick);
     });
 }
