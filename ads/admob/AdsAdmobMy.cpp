@@ -96,9 +96,12 @@ const char* const AdsAdmobMy::BuiltInLists::full =
     "full_default,-1,ca-app-pub-0000000000000000/1000000014#full_splash,-1,ca-app-pub-0000000000000000/1000000013";
 const char* const AdsAdmobMy::BuiltInLists::gift = AdIdsConfig::placementGift;
 
-AdsAdmobMy::AdsAdmobMy() { adsType = 0; }
+AdsAdmobMy::AdsAdmobMy() : clickGate_(std::make_shared<ClickGate>()) {
+    adsType = 0;
+    clickGate_->adapter = this;
+}
 
-AdsAdmobMy::~AdsAdmobMy() = default;
+AdsAdmobMy::~AdsAdmobMy() { closeClickGate(); }
 
 void AdsAdmobMy::AdsAwake() { isEnable = true; }
 
@@ -108,7 +111,9 @@ void AdsAdmobMy::start() {
 }
 
 void AdsAdmobMy::onDestroy() {
-    // Unsubscribing waits for a handler running on another thread, so none outlives the adapter.
+    // Closing the gate and unsubscribing wait for a handler running on another thread, so none
+    // outlives the adapter.
+    closeClickGate();
     subscriptions_.clear();
 }
 

@@ -7,10 +7,14 @@
 // fresh remote configurations rebuild only the tables whose lists name something new. Interstitials
 // (AdsAdmobMyFull.cpp) and rewarded ads (AdsAdmobMyGift.cpp) walk their placement's waterfall one unit
 // per attempt, highest floor first, and report every state once, in order, to the caller's callback.
-// The other formats (app-open, banners, natives, native full screen) keep AdsBase's answers for now.
+// App-open ads (AdsAdmobMyOpen.cpp) and the native and multi-native full-screen ads
+// (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. Banners and in-scene
+// natives keep AdsBase's answers for now.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +73,27 @@ public:
     bool showGift(std::string placement, float timeDelay, AdCallBack cb) override;
     int getGiftLoaded(std::string placement) override;
 
+    // ---- App-open ads ----
+    void tryLoadOpenAd(AdPlacementFull* adpl) override;
+    void loadOpenAd(std::string placement, AdCallBack cb) override;
+    // With isDelay the record is held and the show sent 0.1 s later behind the wait overlay.
+    bool showOpenAd(std::string placement, bool isShow2, bool isDelay, AdCallBack cb) override;
+    int getOpenAdLoaded(std::string placement) override;  // 1 or 0, never 2
+
+    // ---- Native and multi-native full-screen ads ----
+    void tryLoadNativeFull(AdPlacementFull* adpl) override;
+    void loadNativeFull(std::string placement, AdCallBack cb) override;
+    // timeClose and timeDelay (the close button's timings) go to the controller unchanged.
+    bool showNativeFull(std::string placement, bool isHideBtClose, bool isShow2, int timeClose, int timeDelay,
+                        bool isAutoCloseWhenClick, AdCallBack cb) override;
+    int getNativeFullLoaded(std::string placement) override;  // 1 or 0
+    void tryLoadMultiNtFull(AdPlacementFull* adpl) override;
+    // allIn1 is kept on the record and sent with every attempt of this load.
+    void loadMultiNtFull(std::string placement, bool allIn1, AdCallBack cb) override;
+    bool showMultiNtFull(std::string placement, bool allIn1, int timeClose, bool isAutoCloseWhenClick,
+                         AdCallBack cb) override;
+    int getMultiNtFullLoaded(std::string placement) override;  // 1 or 0
+
     // ---- Fields ----
     // New-ids flags: a fresh remote list changed the format's table; a running walk restarts at its
     // highest floor at its next failure.
@@ -106,24 +131,58 @@ protected:
     void onDestroy() override;
 
 private:
-    // One full-screen line (interstitial or rewarded): its table, its new-ids flag, its log words and
-    // its bridge commands.
+    // One full-screen line (interstitial, rewarded, app-open, native or multi-native full screen): its
+    // table, its new-ids flag, its log words, its bridge commands and events, and its revenue report.
     struct FullLine {
-        const char* word;        // "ads full " / "ads gift "
-        const char* loadName;    // "loadFull" / "loadGift"
-        const char* tryName;     // "tryLoadFull" / "tryloadGift"
+        const char* word;        // "ads full " / "ads gift " / "ads full openad "
+        const char* net;         // " admobmy " / " nt admobmy " / " mnt admobmy "
+        const char* loadName;    // "loadFull" / "loadGift" / ...
+        const char* tryName;     // "tryLoadFull" / "tryloadGift" / ...
         const char* loadedName;  // the load handlers' log words
         const char* failedName;
-        const char* showName;  // "showFull" / "showGift"
+        const char* showName;   // "showFull" / "showGift" / ...
+        const char* readyName;  // "getFullLoaded" / ...
         AdPlacementTable<AdPlacementFull> AdsBase::*table;
         bool AdsAdmobMy::*isNew;
-        void (*load)(AdsAdmobMyBridge&, const std::string& placement, const std::string& adsId);
+        void (*load)(AdsAdmobMy&, AdsAdmobMyBridge&, const AdPlacementFull& record, const std::string& adsId);
+        // The show without options; null where the format's show passes options of its own.
         bool (*show)(AdsAdmobMyBridge&, const std::string& placement);
-        void (*clear)(AdsAdmobMyBridge&, const std::string& placement);
         bool isGift;
+        bool highAnswer;  // readiness answers 2 for an ad from a high-priority unit
+        // The bridge's events of the format; finishShow is null where the format has none.
+        AdmobAdEvent& (*loaded)();
+        AdmobFailEvent& (*loadFail)();
+        AdmobAdEvent& (*showed)();
+        AdmobAdEvent& (*impression)();
+        AdmobAdEvent& (*click)();
+        AdmobFailEvent& (*failedToShow)();
+        AdmobAdEvent& (*dismissed)();
+        AdmobFailEvent& (*finishShow)();
+        AdmobPaidEvent& (*paid)();
+        // Revenue: the format's code, the second-show flag that keeps its impression out of the counters
+        // (null: always counted) and its two format counters after "show_ads_total_imp".
+        int32_t typeAds;
+        bool AdsBase::*isSecond;
+        const char* impCounter;
+        const char* impCounter0;
+        // The analytics event of a click, and the one for a click on a second show (null: no event).
+        const char* clickEvent;
+        const char* clickEvent2;
     };
     static const FullLine kFull;
     static const FullLine kGift;
+    static const FullLine kOpen;
+    static const FullLine kNtFull;
+    static const FullLine kMultiNtFull;
+
+    // What a click handler on a controller thread reaches the adapter through: the adapter closes it,
+    // under its lock, when it goes, so a running click is waited for and a later one finds nothing.
+    struct ClickGate {
+        std::mutex mutex;
+        AdsAdmobMy* adapter = nullptr;
+    };
+    static void clicked(const std::weak_ptr<ClickGate>& gate, const FullLine& line, const std::string& placement);
+    void closeClickGate();
 
     // Set-up of one table: the remote list with id replacement, the built-in list without, then `tail`.
     // An entry with a bad priority is logged and skipped; the others still go in.
@@ -147,14 +206,21 @@ private:
     void subscribeOnce();
 
     // ---- The full-screen walk, shared by interstitials and rewarded ads ----
-    void beginLoad(const FullLine& line, std::string placement, AdPlacementFull* adpl, AdCallBack cb);
+    // `starting` runs on the record just before the first attempt of a load that starts a walk.
+    void beginLoad(const FullLine& line, std::string placement, AdPlacementFull* adpl, AdCallBack cb,
+                   const std::function<void(AdPlacementFull&)>& starting = {});
     void attempt(const FullLine& line, AdPlacementFull* adpl);
     // The current unit did not load: the next unit, a restart at the top, or the retry after 1 s.
     void failedAttempt(const FullLine& line, AdPlacementFull* adpl);
     // Ends the running load: its callback, then the callbacks that joined it, in order.
     void finishLoad(AdPlacementFull* adpl, AD_State state);
     int loadedAnswer(AdPlacementFull* adpl, const FullLine& line, const std::string& placement);
-    bool show(const FullLine& line, AdPlacementFull* adpl, float timeDelay, AdCallBack cb);
+    // Whether `adpl` may be shown now: units, a loaded ad, not showing; logs the refusal.
+    bool showable(const FullLine& line, const std::string& placement, AdPlacementFull* adpl);
+    // Hands the show to the controller now or after timeDelay seconds (behind the wait overlay with
+    // `overlay`); `send` is the format's show command, line.show when empty.
+    bool show(const FullLine& line, AdPlacementFull* adpl, float timeDelay, AdCallBack cb,
+              std::function<bool(AdsAdmobMyBridge&)> send = {}, bool overlay = false);
     AdPlacementTable<AdPlacementFull>& tableOf(const FullLine& line);
 
     void onLoaded(const FullLine& line, const std::string& placement);
@@ -170,6 +236,7 @@ private:
     static void queueState(const AdCallBack& cb, AD_State state);
     static AdsAdmobMyBridge* bridge();
 
+    std::shared_ptr<ClickGate> clickGate_;
     bool subscribed_ = false;
     std::vector<std::shared_ptr<void>> subscriptions_;
     // Loads that arrived while their record was loading: answered right after the running load.

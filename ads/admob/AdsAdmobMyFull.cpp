@@ -1,6 +1,7 @@
-// Interstitials, and the waterfall walk they share with rewarded ads: one unit per attempt from the
-// highest floor down, the retry of the last unit 1 s after it failed, and loads that arrive while a walk
-// runs joining it instead of starting a second one.
+// Interstitials, and the waterfall walk and show every full-screen line shares (rewarded, app-open,
+// native and multi-native full screen): one unit per attempt from the highest floor down, the retry of
+// the last unit 1 s after it failed, loads that arrive while a walk runs joining it instead of starting a
+// second one, and every state of a show reported once, in order, through the main-thread queue.
 #include "ads/admob/AdsAdmobMy.h"
 
 #include <exception>
@@ -9,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/config/FIRhelper.h"
 #include "sdk/core/AdsProcessCB.h"
+#include "sdk/core/SDKManager.h"
 #include "sdk/core/SdkUtil.h"
 
 namespace mygame::sdk {
@@ -33,17 +35,34 @@ void enqueue(std::function<void()> action, float delay) {
 
 const AdsAdmobMy::FullLine AdsAdmobMy::kFull = {
     "ads full ",
+    " admobmy ",
     "loadFull",
     "tryLoadFull",
     "HandleInterstitialLoaded",
     "HandleInterstitialFailedToLoad",
     "showFull",
+    "getFullLoaded",
     &AdsBase::dicPLFull,
     &AdsAdmobMy::fullisnew,
-    [](AdsAdmobMyBridge& b, const std::string& p, const std::string& id) { b.loadFull(p, id); },
+    [](AdsAdmobMy&, AdsAdmobMyBridge& b, const AdPlacementFull& r, const std::string& id) { b.loadFull(r.placement, id); },
     [](AdsAdmobMyBridge& b, const std::string& p) { return b.showFull(p); },
-    [](AdsAdmobMyBridge& b, const std::string& p) { b.clearCurrFull(p); },
     false,
+    true,
+    &AdsAdmobMyBridge::onInterstitialLoaded,
+    &AdsAdmobMyBridge::onInterstitialLoadFail,
+    &AdsAdmobMyBridge::onInterstitialShowed,
+    &AdsAdmobMyBridge::onInterstitialImpresstion,
+    &AdsAdmobMyBridge::onInterstitialClick,
+    &AdsAdmobMyBridge::onInterstitialFailedToShow,
+    &AdsAdmobMyBridge::onInterstitialDismissed,
+    &AdsAdmobMyBridge::onInterstitialFinishShow,
+    &AdsAdmobMyBridge::onInterstitialPaid,
+    4,
+    &AdsBase::isFull2,
+    "show_ads_full_imp",
+    "show_ads_full_imp_0",
+    nullptr,
+    nullptr,
 };
 
 void AdsAdmobMy::queueState(const AdCallBack& cb, AD_State state) {
@@ -55,20 +74,21 @@ AdPlacementTable<AdPlacementFull>& AdsAdmobMy::tableOf(const FullLine& line) { r
 
 // ---- The walk ----
 
-void AdsAdmobMy::beginLoad(const FullLine& line, std::string placement, AdPlacementFull* adpl, AdCallBack cb) {
+void AdsAdmobMy::beginLoad(const FullLine& line, std::string placement, AdPlacementFull* adpl, AdCallBack cb,
+                           const std::function<void(AdPlacementFull&)>& starting) {
     if (!adpl) {
-        SdkUtil::logd(line.word + placement + " admobmy " + line.loadName + " not placement");
+        SdkUtil::logd(line.word + placement + line.net + line.loadName + " not placement");
         report(cb, AD_State::AD_LOAD_FAIL);
         return;
     }
     if (adpl->adECPM.list.empty()) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadName + " no unit");
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.loadName + " no unit");
         report(cb, AD_State::AD_LOAD_FAIL);
         return;
     }
     const bool showing = adpl->getShowing();
     if (adpl->isloaded || adpl->isLoading || showing) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadName + " isloading=" + flag(adpl->isLoading) +
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.loadName + " isloading=" + flag(adpl->isLoading) +
                       " or isloaded=" + flag(adpl->isloaded) + " showing=" + flag(showing));
         // A busy record answers every load once: a showing one (also when loaded) refuses, a loaded one
         // has its ad, and a loading one takes the new callback into the running load.
@@ -77,12 +97,13 @@ void AdsAdmobMy::beginLoad(const FullLine& line, std::string placement, AdPlacem
         else if (cb) joined_[adpl].push_back(std::move(cb));
         return;
     }
-    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadName);
+    SdkUtil::logd(line.word + names(*adpl) + line.net + line.loadName);
     adpl->cbLoad = std::move(cb);
     this->*line.isNew = false;
     adpl->countLoad = 0;
     adpl->adECPM.idxCurrEcpm = 0;
     walk_[adpl] = ++nextWalk_;
+    if (starting) starting(*adpl);
     attempt(line, adpl);
 }
 
@@ -91,7 +112,7 @@ void AdsAdmobMy::attempt(const FullLine& line, AdPlacementFull* adpl) {
     adpl->isAdHigh = false;
     AdECPMs& waterfall = adpl->adECPM;
     if (waterfall.list.empty()) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.tryName + " no unit");
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.tryName + " no unit");
         adpl->isLoading = false;
         adpl->isloaded = false;
         finishLoad(adpl, AD_State::AD_LOAD_FAIL);
@@ -105,11 +126,12 @@ void AdsAdmobMy::attempt(const FullLine& line, AdPlacementFull* adpl) {
         SdkUtil::logd(line.word + names(*adpl) + " admobmy tryloadGift =" + id +
                       ", idxCurrEcpmGift=" + std::to_string(waterfall.idxCurrEcpm) + ", isGiftHigh=" + flag(isGiftHigh));
     } else {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy tryLoadFull id=" + id +
-                      " idxCurrEcpmFull=" + std::to_string(waterfall.idxCurrEcpm) + " isFullHigh=" + flag(adpl->isAdHigh));
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.tryName + " id=" + id +
+                      " idxCurrEcpm=" + std::to_string(waterfall.idxCurrEcpm) + " isHigh=" + flag(adpl->isAdHigh) +
+                      " plid=" + std::to_string(adpl->idPl));
     }
     if (adpl->countLoad >= toTryLoad) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.tryName + " over try");
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.tryName + " over try");
         adpl->isLoading = false;
         finishLoad(adpl, AD_State::AD_LOAD_FAIL);
         return;
@@ -117,7 +139,7 @@ void AdsAdmobMy::attempt(const FullLine& line, AdPlacementFull* adpl) {
     AdsAdmobMyBridge* b = bridge();
     // A unit that is not an AdMob unit, or no bridge to send it to, is a failed attempt: the walk goes on.
     if (!id.starts_with("ca-app-pub") || !b) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.tryName +
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.tryName +
                       (b ? " id not correct" : " no bridge"));
         adpl->isloaded = false;
         failedAttempt(line, adpl);
@@ -125,7 +147,7 @@ void AdsAdmobMy::attempt(const FullLine& line, AdPlacementFull* adpl) {
     }
     adpl->isLoading = true;
     adpl->isloaded = false;
-    line.load(*b, adpl->placement, id);
+    line.load(*this, *b, *adpl, id);
 }
 
 void AdsAdmobMy::failedAttempt(const FullLine& line, AdPlacementFull* adpl) {
@@ -175,36 +197,58 @@ void AdsAdmobMy::finishLoad(AdPlacementFull* adpl, AD_State state) {
 
 int AdsAdmobMy::loadedAnswer(AdPlacementFull* adpl, const FullLine& line, const std::string& placement) {
     if (!adpl) {
-        SdkUtil::logd(line.word + placement + " admobmy " + (line.isGift ? "getGiftLoaded" : "getFullLoaded") + " not pl");
+        SdkUtil::logd(line.word + placement + line.net + line.readyName + " not pl");
         return 0;
     }
-    if (adpl->isloaded) return adpl->adECPM.idxHighPriority >= adpl->adECPM.idxCurrEcpm && adpl->isAdHigh ? 2 : 1;
-    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + (line.isGift ? "getGiftLoaded" : "getFullLoaded") + "=0");
+    if (adpl->isloaded)
+        return line.highAnswer && adpl->adECPM.idxHighPriority >= adpl->adECPM.idxCurrEcpm && adpl->isAdHigh ? 2 : 1;
+    SdkUtil::logd(line.word + names(*adpl) + line.net + line.readyName + "=0");
     return 0;
 }
 
-bool AdsAdmobMy::show(const FullLine& line, AdPlacementFull* adpl, float timeDelay, AdCallBack cb) {
-    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " timeDelay=" + std::to_string(timeDelay));
+bool AdsAdmobMy::showable(const FullLine& line, const std::string& placement, AdPlacementFull* adpl) {
+    if (!adpl) {
+        SdkUtil::logd(line.word + placement + line.net + line.showName + " not pl");
+        return false;
+    }
+    const bool showing = adpl->getShowing();
+    if (adpl->adECPM.list.empty() || !adpl->isloaded || showing) {
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.showName + " not load or showing=" + flag(showing));
+        return false;
+    }
+    return true;
+}
+
+bool AdsAdmobMy::show(const FullLine& line, AdPlacementFull* adpl, float timeDelay, AdCallBack cb,
+                      std::function<bool(AdsAdmobMyBridge&)> send, bool overlay) {
+    SdkUtil::logd(line.word + names(*adpl) + line.net + line.showName + " timeDelay=" + std::to_string(timeDelay));
     adpl->countLoad = 0;
     adpl->cbShow = std::move(cb);
-    AdsAdmobMyBridge* b = bridge();
+    if (!send) send = [show = line.show, name = adpl->placement](AdsAdmobMyBridge& b) { return show(b, name); };
     if (timeDelay > 0.0f) {
         adpl->setShowing(true);
+        SDKManager* session = overlay ? SDKManager::Instance() : nullptr;
+        if (session) session->showWait4ShowFull();
         enqueue(
-            [self = engine::Weak<AdsAdmobMy>(this), line = &line, adpl] {
-                AdsAdmobMy* me = self.get();
-                if (!me) return;
-                AdsAdmobMyBridge* now = bridge();
-                if (now && line->show(*now, adpl->placement)) return;
-                adpl->setShowing(false);
-                AdCallBack failed = std::move(adpl->cbShow);
-                adpl->cbShow = nullptr;
-                report(failed, AD_State::AD_SHOW_FAIL);
+            [self = engine::Weak<AdsAdmobMy>(this), adpl, send = std::move(send), overlay] {
+                if (self.get()) {
+                    AdsAdmobMyBridge* now = bridge();
+                    if (!now || !send(*now)) {
+                        adpl->setShowing(false);
+                        AdCallBack failed = std::move(adpl->cbShow);
+                        adpl->cbShow = nullptr;
+                        report(failed, AD_State::AD_SHOW_FAIL);
+                    }
+                }
+                // The overlay goes in every case, also when the adapter went meanwhile.
+                if (overlay)
+                    if (SDKManager* now = SDKManager::Instance()) now->closeWaitShowFull();
             },
             timeDelay);
         return true;
     }
-    const bool shown = b && line.show(*b, adpl->placement);
+    AdsAdmobMyBridge* b = bridge();
+    const bool shown = b && send(*b);
     adpl->setShowing(shown);
     if (!shown) adpl->cbShow = nullptr;  // a refused show never reports later
     return shown;
@@ -215,10 +259,10 @@ bool AdsAdmobMy::show(const FullLine& line, AdPlacementFull* adpl, float timeDel
 void AdsAdmobMy::onLoaded(const FullLine& line, const std::string& placement) {
     AdPlacementFull* adpl = tableOf(line).find(placement);
     if (!adpl) {
-        SdkUtil::logd(line.word + placement + " admobmy " + line.loadedName + " not pl");
+        SdkUtil::logd(line.word + placement + line.net + line.loadedName + " not pl");
         return;
     }
-    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.loadedName);
+    SdkUtil::logd(line.word + names(*adpl) + line.net + line.loadedName);
     adpl->countLoad = 0;
     adpl->isLoading = false;
     adpl->isloaded = true;
@@ -229,10 +273,10 @@ void AdsAdmobMy::onLoaded(const FullLine& line, const std::string& placement) {
 void AdsAdmobMy::onLoadFailed(const FullLine& line, const std::string& placement, const std::string& err) {
     AdPlacementFull* adpl = tableOf(line).find(placement);
     if (!adpl) {
-        SdkUtil::logd(line.word + placement + " admobmy not pl " + line.failedName + "=" + err);
+        SdkUtil::logd(line.word + placement + line.net + "not pl " + line.failedName + "=" + err);
         return;
     }
-    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.failedName + "=" + err);
+    SdkUtil::logd(line.word + names(*adpl) + line.net + line.failedName + "=" + err);
     adpl->isLoading = false;
     adpl->isloaded = false;
     if (adpl->adECPM.list.empty()) {
@@ -245,10 +289,10 @@ void AdsAdmobMy::onLoadFailed(const FullLine& line, const std::string& placement
 void AdsAdmobMy::onShowed(const FullLine& line, const std::string& placement) {
     AdPlacementFull* adpl = tableOf(line).find(placement);
     if (!adpl) {
-        SdkUtil::logd(line.word + placement + " admobmy " + line.showName + " opened not pl");
+        SdkUtil::logd(line.word + placement + line.net + line.showName + " opened not pl");
         return;
     }
-    SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " opened");
+    SdkUtil::logd(line.word + names(*adpl) + line.net + line.showName + " opened");
     if (line.isGift) adpl->countLoad = 0;
     queueState(adpl->cbShow, AD_State::AD_SHOW);
 }
@@ -256,7 +300,7 @@ void AdsAdmobMy::onShowed(const FullLine& line, const std::string& placement) {
 void AdsAdmobMy::onFailedToShow(const FullLine& line, const std::string& placement, const std::string& err) {
     AdPlacementFull* adpl = tableOf(line).find(placement);
     if (adpl) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " FailedToShow=" + err);
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.showName + " FailedToShow=" + err);
         adpl->isLoading = false;
         adpl->isloaded = false;
         adpl->setShowing(false);
@@ -265,7 +309,7 @@ void AdsAdmobMy::onFailedToShow(const FullLine& line, const std::string& placeme
         // The failure ends the show: a later close of it never reaches the caller.
         adpl->cbShow = nullptr;
     } else {
-        SdkUtil::logd(line.word + placement + " admobmy " + line.showName + " FailedToShow not pl");
+        SdkUtil::logd(line.word + placement + line.net + line.showName + " FailedToShow not pl");
     }
     if (line.isGift) onGiftClose(placement);
     else onFullClose(placement);
@@ -274,7 +318,7 @@ void AdsAdmobMy::onFailedToShow(const FullLine& line, const std::string& placeme
 void AdsAdmobMy::onDismissed(const FullLine& line, const std::string& placement) {
     AdPlacementFull* adpl = tableOf(line).find(placement);
     if (adpl) {
-        SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.showName + " Dismissed");
+        SdkUtil::logd(line.word + names(*adpl) + line.net + line.showName + " Dismissed");
         adpl->isLoading = false;
         adpl->isloaded = false;
         adpl->setShowing(false);
@@ -283,7 +327,7 @@ void AdsAdmobMy::onDismissed(const FullLine& line, const std::string& placement)
         adpl->cbShow = nullptr;
         adpl->countLoad = 0;
     } else {
-        SdkUtil::logd(line.word + placement + " admobmy " + line.showName + " Dismissed not pl");
+        SdkUtil::logd(line.word + placement + line.net + line.showName + " Dismissed not pl");
     }
     if (line.isGift) {
         onGiftClose(placement);
@@ -295,20 +339,14 @@ void AdsAdmobMy::onDismissed(const FullLine& line, const std::string& placement)
 
 void AdsAdmobMy::onPaid(const FullLine& line, const std::string& adsId, int32_t precisionType,
                         const std::string& currencyCode, int64_t valueMicros) {
-    const int32_t typeAds = line.isGift ? 5 : 4;
     // No revenue reporter exists yet: the value is logged and dropped, never reported as sent.
     SdkUtil::logd(std::string(line.word) + "admobmy revenue dropped (no revenue reporter): typeAds=" +
-                  std::to_string(typeAds) + ", unit=" + adsId + ", precision=" + std::to_string(precisionType) +
+                  std::to_string(line.typeAds) + ", unit=" + adsId + ", precision=" + std::to_string(precisionType) +
                   ", currency=" + currencyCode + ", micros=" + std::to_string(valueMicros));
-    if (line.isGift) {
-        FIRhelper::logEvent("show_ads_total_imp");
-        FIRhelper::logEvent("show_ads_reward_imp");
-        FIRhelper::logEvent("show_ads_reward_imp_0");
-    } else if (!isFull2) {
-        FIRhelper::logEvent("show_ads_total_imp");
-        FIRhelper::logEvent("show_ads_full_imp");
-        FIRhelper::logEvent("show_ads_full_imp_0");
-    }
+    if (line.isSecond && this->*line.isSecond) return;
+    FIRhelper::logEvent("show_ads_total_imp");
+    FIRhelper::logEvent(line.impCounter);
+    FIRhelper::logEvent(line.impCounter0);
 }
 
 // ---- Interstitial operations ----
@@ -339,15 +377,7 @@ void AdsAdmobMy::clearCurrFull(std::string placement) {
 bool AdsAdmobMy::showFull(std::string placement, bool isShow2, float timeDelay, AdCallBack cb) {
     isFull2 = isShow2;
     AdPlacementFull* adpl = getPlFull(placement, true);
-    if (!adpl) {
-        SdkUtil::logd("ads full " + placement + " admobmy showFull not pl");
-        return false;
-    }
-    const bool showing = adpl->getShowing();
-    if (adpl->adECPM.list.empty() || getFullLoaded(adpl->placement) <= 0 || showing) {
-        SdkUtil::logd("ads full " + placement + " admobmy showFull not load or showing=" + flag(showing));
-        return false;
-    }
+    if (!showable(kFull, placement, adpl)) return false;
     return show(kFull, adpl, timeDelay, std::move(cb));
 }
 
@@ -359,37 +389,50 @@ void AdsAdmobMy::subscribeOnce() {
     auto keep = [this](auto subscription) {
         subscriptions_.push_back(std::make_shared<decltype(subscription)>(std::move(subscription)));
     };
-    using Bridge = AdsAdmobMyBridge;
     using S = const std::string&;
-    for (const FullLine* line : {&kFull, &kGift}) {
-        const bool gift = line->isGift;
-        keep((gift ? Bridge::onRewardLoaded() : Bridge::onInterstitialLoaded()).subscribe([this, line](S p, S) {
-            onLoaded(*line, p);
+    for (const FullLine* line : {&kOpen, &kNtFull, &kMultiNtFull, &kFull, &kGift}) {
+        keep(line->loaded().subscribe([this, line](S p, S) { onLoaded(*line, p); }));
+        keep(line->loadFail().subscribe([this, line](S p, S, S err) { onLoadFailed(*line, p, err); }));
+        keep(line->showed().subscribe([this, line](S p, S) { onShowed(*line, p); }));
+        keep(line->impression().subscribe([line](S p, S) {
+            SdkUtil::logd(line->word + p + line->net + line->showName + " Impresstion");
         }));
-        keep((gift ? Bridge::onRewardLoadFail() : Bridge::onInterstitialLoadFail()).subscribe([this, line](S p, S, S err) {
-            onLoadFailed(*line, p, err);
+        // Runs on the controller's thread: the adapter is reached only through the gate.
+        keep(line->click().subscribe([gate = std::weak_ptr<ClickGate>(clickGate_), line](S p, S) {
+            clicked(gate, *line, p);
         }));
-        keep((gift ? Bridge::onRewardShowed() : Bridge::onInterstitialShowed()).subscribe([this, line](S p, S) {
-            onShowed(*line, p);
-        }));
-        keep((gift ? Bridge::onRewardImpresstion() : Bridge::onInterstitialImpresstion()).subscribe([line](S p, S) {
-            SdkUtil::logd(line->word + p + " admobmy " + line->showName + " Impresstion");
-        }));
-        // Clicks of these formats do nothing (they run on the controller's thread).
-        keep((gift ? Bridge::onRewardClick() : Bridge::onInterstitialClick()).subscribe([](S, S) {}));
-        keep((gift ? Bridge::onRewardFailedToShow() : Bridge::onInterstitialFailedToShow())
-                 .subscribe([this, line](S p, S, S err) { onFailedToShow(*line, p, err); }));
-        keep((gift ? Bridge::onRewardDismissed() : Bridge::onInterstitialDismissed()).subscribe([this, line](S p, S) {
-            onDismissed(*line, p);
-        }));
+        keep(line->failedToShow().subscribe([this, line](S p, S, S err) { onFailedToShow(*line, p, err); }));
+        keep(line->dismissed().subscribe([this, line](S p, S) { onDismissed(*line, p); }));
         // The controller never reports it; the ad manager's close hook it would call does nothing.
-        keep((gift ? Bridge::onRewardFinishShow() : Bridge::onInterstitialFinishShow()).subscribe([](S, S, S) {}));
-        keep((gift ? Bridge::onRewardPaid() : Bridge::onInterstitialPaid())
-                 .subscribe([this, line](S, S id, int32_t precision, S currency, int64_t micros) {
-                     onPaid(*line, id, precision, currency, micros);
-                 }));
+        if (line->finishShow) keep(line->finishShow().subscribe([](S, S, S) {}));
+        keep(line->paid().subscribe([this, line](S, S id, int32_t precision, S currency, int64_t micros) {
+            onPaid(*line, id, precision, currency, micros);
+        }));
     }
-    keep(Bridge::onRewardReward().subscribe([this](S, S) { onRewarded(); }));
+    keep(AdsAdmobMyBridge::onRewardReward().subscribe([this](S, S) { onRewarded(); }));
+}
+
+void AdsAdmobMy::clicked(const std::weak_ptr<ClickGate>& gate, const FullLine& line, const std::string& placement) {
+    if (!line.clickEvent) return;  // clicks of this format do nothing
+    std::shared_ptr<ClickGate> open = gate.lock();
+    if (!open) return;
+    std::lock_guard<std::mutex> lock(open->mutex);
+    if (!open->adapter) return;
+    SdkUtil::logd(line.word + placement + line.net + "click");
+    // The second-show flag belongs to the main thread: it is read in the queued work, not here.
+    enqueue(
+        [self = engine::Weak<AdsAdmobMy>(open->adapter), line = &line] {
+            AdsAdmobMy* me = self.get();
+            if (!me) return;
+            FIRhelper::logEvent(me->isFullNt2 && line->clickEvent2 ? line->clickEvent2 : line->clickEvent);
+        },
+        0.0f);
+}
+
+void AdsAdmobMy::closeClickGate() {
+    if (!clickGate_) return;
+    std::lock_guard<std::mutex> lock(clickGate_->mutex);  // waits for a click running on another thread
+    clickGate_->adapter = nullptr;
 }
 
 }  // namespace mygame::sdk

@@ -9,17 +9,34 @@ namespace mygame::sdk {
 
 const AdsAdmobMy::FullLine AdsAdmobMy::kGift = {
     "ads gift ",
+    " admobmy ",
     "loadGift",
     "tryloadGift",
     "OnRewardedAdLoadedEvent",
     "OnRewardedAdFailedEvent",
     "showGift",
+    "getGiftLoaded",
     &AdsBase::dicPLGift,
     &AdsAdmobMy::giftisnew,
-    [](AdsAdmobMyBridge& b, const std::string& p, const std::string& id) { b.loadGift(p, id); },
+    [](AdsAdmobMy&, AdsAdmobMyBridge& b, const AdPlacementFull& r, const std::string& id) { b.loadGift(r.placement, id); },
     [](AdsAdmobMyBridge& b, const std::string& p) { return b.showGift(p); },
-    [](AdsAdmobMyBridge& b, const std::string& p) { b.clearCurrGift(p); },
     true,
+    true,
+    &AdsAdmobMyBridge::onRewardLoaded,
+    &AdsAdmobMyBridge::onRewardLoadFail,
+    &AdsAdmobMyBridge::onRewardShowed,
+    &AdsAdmobMyBridge::onRewardImpresstion,
+    &AdsAdmobMyBridge::onRewardClick,
+    &AdsAdmobMyBridge::onRewardFailedToShow,
+    &AdsAdmobMyBridge::onRewardDismissed,
+    &AdsAdmobMyBridge::onRewardFinishShow,
+    &AdsAdmobMyBridge::onRewardPaid,
+    5,
+    nullptr,
+    "show_ads_reward_imp",
+    "show_ads_reward_imp_0",
+    nullptr,
+    nullptr,
 };
 
 void AdsAdmobMy::loadGift(std::string placement, AdCallBack cb) {
@@ -37,7 +54,7 @@ void AdsAdmobMy::clearCurrGift(std::string placement) {
     if (getGiftLoaded(placement) != 1) return;
     AdPlacementFull* adpl = getPlGift(placement);
     if (!adpl) return;
-    if (AdsAdmobMyBridge* b = bridge()) kGift.clear(*b, adpl->placement);
+    if (AdsAdmobMyBridge* b = bridge()) b->clearCurrGift(adpl->placement);
     adpl->isloaded = false;
     adpl->isAdHigh = false;
 }
@@ -48,12 +65,7 @@ bool AdsAdmobMy::showGift(std::string placement, float timeDelay, AdCallBack cb)
         SdkUtil::logd("ads gift " + placement + " admobmy showGift not pl");
         return false;
     }
-    const bool showing = adpl->getShowing();
-    if (adpl->adECPM.list.empty() || getGiftLoaded(adpl->placement) <= 0 || showing) {
-        SdkUtil::logd("ads gift " + placement + "-" + adpl->placement + " admobmy showGift not load or showing=" +
-                      (showing ? "True" : "False"));
-        return false;
-    }
+    if (!showable(kGift, placement, adpl)) return false;
     // A reward reported late for an earlier show never counts for this one.
     isRewardCom = false;
     return show(kGift, adpl, timeDelay, std::move(cb));
