@@ -13,7 +13,7 @@ ScreenShots::ScreenShots(std::filesystem::path folder, std::vector<View> views) 
 }
 
 void ScreenShots::lateUpdate() {
-    const double now = engine::Time::time();
+    const double now = engine::Time::unscaledTime();
     for (Watch& watch : watches_) {
         const bool up = watch.view.shown && watch.view.shown();
         if (up && !watch.up) {

@@ -1,7 +1,8 @@
 #pragma once
 // One PNG per screen or popup shown: the recorder watches a list of views (a name and whether the view is
 // on screen) and, each time one comes on screen, writes the screen (the UI rasteriser) once the view has
-// been up for kSettleSeconds of frame time, so that its show animation has ended. The files are numbered
+// been up for kSettleSeconds of unscaled frame time (a full-screen ad pauses the game's time), so that its
+// show animation has ended. The files are numbered
 // in the order the views came up: "01-splash.png", "02-home.png", ...
 #include <filesystem>
 #include <functional>

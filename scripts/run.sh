@@ -10,7 +10,7 @@ ensure_packages "${LOOPSTAGE_BUILD_PACKAGES[@]}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOOPSTAGE_TESTS=OFF -DLOOPSTAGE_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(loopstage_jobs)" --target loopstage >&2
 if [ $# -eq 0 ]; then
-    set -- --fast --demo session --seconds 110 --wav build/demo/session.wav --screenshots build/demo/screens \
+    set -- --fast --demo session --seconds 120 --wav build/demo/session.wav --screenshots build/demo/screens \
         --screenshot build/demo/end.png
 fi
 exec build/release/loopstage "$@"

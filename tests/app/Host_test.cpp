@@ -198,8 +198,8 @@ TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithItsAdMobLines) {
 }
 
 // The first scene starts with the session and the splash: a progress bar that the screen shows while
-// it runs; the stage (and the demo's finger) comes when the splash ends, 8 s in. With no ad network the
-// one first-open try at the splash end shows nothing and the game runs on.
+// it runs; the stage (and the demo's finger) comes when the splash ends, 8 s in, with the first-open ad
+// (5 s) and, after the first-run choice, an interstitial (5 s) before the stage.
 TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
     struct Pixel {
         int x, y;
@@ -214,9 +214,9 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
         // At 4 s of 8 the bar is 60 % full: its fill left of x = 120 + 0.6 * 840, its track right of it.
         {"half-way through the splash", "4", -1, {{300, 1160, 250, 200, 60}, {900, 1160, 60, 56, 90}}},
         {"just before its end", "7.9", -1, {{900, 1160, 250, 200, 60}}},
-        {"after its end: the first-run language and age confirmed, the interstitial after them watched to its "
-         "end, the phase tapped, then three drags in the stage's first 2 s",
-         "16", 6, {}},
+        {"after its end: the first-open ad watched, the first-run language and age confirmed, the interstitial "
+         "after them watched, the phase tapped, then three drags in the stage's first 2 s",
+         "21", 6, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +229,7 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
         const size_t splashEnds = c.gesturesPlayed < 0 ? 0u : 1u;
         EXPECT_EQ(occurrences(run.err, "mysdk: SdkManager checShowFirst onfn loading isfirst=1, counSessionGame=1\n"),
                   splashEnds);
-        EXPECT_EQ(occurrences(run.err, "mysdk: doShowFirst not show newlogic=24\n"), splashEnds);
+        EXPECT_EQ(occurrences(run.err, "mysdk: doShowFirst show newlogic=24\n"), splashEnds);
         if (c.gesturesPlayed < 0) {
             EXPECT_NE(run.out.find(" demo=stage gestures=0/19 "), std::string::npos) << run.out;
         } else {
@@ -252,29 +252,31 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
 // The session demo plays the whole game in simulated time: splash, the first run's language (the second
 // one, French, picked) and age popups, the interstitial after them, home, a phase and its stage, a locked
 // sound unlocked by a rewarded ad (the first request loads it, the second shows it), the settings with the
-// music switched off, home again and the other phase, where a minute later the countdown popup brings an
-// interstitial. Every screen, popup and ad shown is written once, in
+// music switched off, home again and the other phase, where a minute of play later the countdown popup
+// brings an interstitial. Every screen, popup and ad shown is written once, in
 // order; the mix and the analytics cover the run, and the device got the notification schedule 10 s in.
 TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopup) {
     const fs::path data = folder_ / "data";
     const fs::path shots = folder_ / "shots";
     const fs::path wav = folder_ / "session.wav";
     const HostRun run = runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
-                                 "--seconds", "110", "--wav", wav.string(), "--screenshots", shots.string()});
+                                 "--seconds", "120", "--wav", wav.string(), "--screenshots", shots.string()});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_NE(run.out.find(" demo=session gestures=25/25 placed=4 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (12)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (13)"), std::string::npos) << run.out;
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    // The interstitial after the first-run choice, the rewarded ad of the locked sound and the interstitial
+    // The first-open ad at the splash end (a native full screen, over the language popup), the
+    // interstitial after the first-run choice, the rewarded ad of the locked sound and the interstitial
     // after the in-game countdown (a minute into the second phase) are ad cards.
-    EXPECT_EQ(names, (std::vector<std::string>{"01-splash.png", "02-language.png", "03-age.png", "04-home.png",
-                                               "05-ad.png", "06-in-game.png", "07-ad.png", "08-settings.png",
-                                               "09-home.png", "10-in-game.png", "11-ad-countdown.png", "12-ad.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"01-splash.png", "02-language.png", "03-ad.png", "04-age.png",
+                                               "05-home.png", "06-ad.png", "07-in-game.png", "08-ad.png",
+                                               "09-settings.png", "10-home.png", "11-in-game.png",
+                                               "12-ad-countdown.png", "13-ad.png"}));
     for (const auto& name : names) {
         const auto image = engine::Png::read(shots / name);
         ASSERT_TRUE(image.ok()) << name << ": " << image.error();
@@ -300,15 +302,18 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_phase_1")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_phase_2")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_character_104")"), 1u) << "the sound the ad unlocked";
-    // The ad events: two interstitials and the rewarded ad.
-    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full")"), 2u);
+    // The ad events: three interstitial requests shown (the first-open native full screen, the one after
+    // the choice, the in-game one after its countdown, whose popup logs its own close) and the rewarded ad.
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_call")"), 3u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_imp")"), 3u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_ingame")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_home showBanner "), 2u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_ingame showBanner "), 2u);
 
     const auto mix = engine::WavFile::read(wav);
     ASSERT_TRUE(mix.ok()) << mix.error();
-    EXPECT_NEAR((*mix)->length(), 110.0, 0.05);
+    EXPECT_NEAR((*mix)->length(), 120.0, 0.05);
 }
 
 // With ad networks where nothing fills, the same session runs to its end: every ad request is refused
