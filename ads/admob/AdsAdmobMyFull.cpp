@@ -339,10 +339,7 @@ void AdsAdmobMy::onDismissed(const FullLine& line, const std::string& placement)
 
 void AdsAdmobMy::onPaid(const FullLine& line, const std::string& adsId, int32_t precisionType,
                         const std::string& currencyCode, int64_t valueMicros) {
-    // No revenue reporter exists yet: the value is logged and dropped, never reported as sent.
-    SdkUtil::logd(std::string(line.word) + "admobmy revenue dropped (no revenue reporter): typeAds=" +
-                  std::to_string(line.typeAds) + ", unit=" + adsId + ", precision=" + std::to_string(precisionType) +
-                  ", currency=" + currencyCode + ", micros=" + std::to_string(valueMicros));
+    FIRhelper::logEventAdsPaidAdmob(line.typeAds, adsId, precisionType, currencyCode, valueMicros);
     if (line.isSecond && this->*line.isSecond) return;
     FIRhelper::logEvent("show_ads_total_imp");
     FIRhelper::logEvent(line.impCounter);

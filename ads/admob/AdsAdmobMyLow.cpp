@@ -48,13 +48,10 @@ void queueReport(const AdCallBack& cb, AD_State state) {
     queue([cb, state] { cb(state); });
 }
 
-// The revenue of one impression. The revenue front of the analytics service is not part of this
-// system yet, so the report is written to the debug log and goes no further.
+// The revenue of one impression goes to the revenue reporter.
 void reportPaidAdmob(int32_t typeAds, const std::string& adunitId, int32_t precisionType,
                      const std::string& currencyCode, int64_t valueMicros) {
-    SdkUtil::logd("ads paid admob typeAds=" + std::to_string(typeAds) + " adunit=" + adunitId +
-                  " precision=" + std::to_string(precisionType) + " currency=" + currencyCode +
-                  " micros=" + std::to_string(valueMicros) + " (no revenue front)");
+    FIRhelper::logEventAdsPaidAdmob(typeAds, adunitId, precisionType, currencyCode, valueMicros);
 }
 
 }  // namespace

@@ -75,12 +75,9 @@ bool endsShow(AD_State state) {
            state == AD_State::AD_CLOSE2;
 }
 
-// The revenue reporters are not built yet: the open ad's revenue is logged and dropped, never reported
-// as sent.
+// The open ad's revenue goes to the revenue reporter.
 void reportOpenAdRevenue(int32_t typeAds, const std::string& adUnit, const GameAdsHelperBridge::OpenAdPaid& paid) {
-    SdkUtil::logd("GameAdsHelperBridge open ad revenue dropped (no revenue reporter): typeAds=" +
-                  std::to_string(typeAds) + ", unit=" + adUnit + ", precision=" + std::to_string(paid.precision) +
-                  ", currency=" + paid.currency + ", micros=" + std::to_string(paid.valueMicros));
+    FIRhelper::logEventAdsPaidAdmob(typeAds, adUnit, paid.precision, paid.currency, paid.valueMicros);
 }
 
 // The device plugin showed its own first-open ad: the session manager's first-open wait is over.

@@ -109,7 +109,14 @@ void FIRhelper::start() {
     checkUpdate();
     statusInitFir = 0;
     isFetchConfig() = 0;
-    perPostAdVa() = PlayerPrefsBase::Instance().getInt("mem_va_of_ad_postfir", FirProcessState{}.perPostAdVa);
+    const int32_t percent = PlayerPrefsBase::Instance().getInt("mem_va_of_ad_postfir", FirProcessState{}.perPostAdVa);
+    if (percent >= 0) {
+        perPostAdVa() = percent;
+    } else {
+        // A negative percentage would report negative revenue.
+        info("mysdk: fir stored mem_va_of_ad_postfir=" + std::to_string(percent) + " refused, kept " +
+             std::to_string(perPostAdVa()));
+    }
 
     engine::Weak<FIRhelper> self(this);
     vendor::services::ServiceApp::checkAndFixDependenciesAsync().continueWithOnMainThread(

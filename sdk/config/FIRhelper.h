@@ -54,7 +54,7 @@ struct QueueLogFir {
 struct FirProcessState {
     int32_t isFetchConfig = 0;
     std::vector<QueueLogFir> listWaitLog;
-    float ValueDailyAdRevenew = 0.003f;
+    double ValueDailyAdRevenew = 0.003;  // compared as a double: a sum of exactly 0.003 reaches it
     int64_t AdmobRevenewDivide = 1000000000;
     int32_t isLogAdmobRevenueAppsFlyer = 1;
     int32_t isLogAdmobRevenueAppsFlyerinMe = 1;
@@ -76,7 +76,7 @@ public:
     static int32_t& isFetchConfig() { return processState().isFetchConfig; }  // 1 once the parser has started
     // Events waiting for the services, in arrival order.
     static std::vector<QueueLogFir>& listWaitLog() { return processState().listWaitLog; }
-    static float& ValueDailyAdRevenew() { return processState().ValueDailyAdRevenew; }
+    static double& ValueDailyAdRevenew() { return processState().ValueDailyAdRevenew; }
     // Stored "ad_va_divide".
     static int64_t& AdmobRevenewDivide() { return processState().AdmobRevenewDivide; }
     // Stored "is_log_admob_va2af".
@@ -119,6 +119,31 @@ public:
     static void logEvent(std::string_view name, std::optional<FirParams> dicParams);
     // Dropped unless the services are ready.
     static void setUserProperty(std::string_view name, std::string_view property);
+
+    // ---- Ad revenue ----
+    // Each paid impression goes to the attribution service at once and, a moment later (0.005 s once the
+    // services are up, 3 s before), to analytics as "ad_impression"; the lifetime-value accumulators in
+    // the settings store sum the revenue, and each time the sum reaches ValueDailyAdRevenew
+    // "Daily_Ads_Revenue" is sent and the sums start again. Without a live front nothing reaches analytics.
+    // AdMob: the value in micro units; `typeAds` is the revenue ad-kind code.
+    static void logEventAdsPaidAdmob(int32_t typeAds, const std::string& adunitId, int32_t precisionType,
+                                     const std::string& currencyCode, int64_t rvalueMicros);
+    static void logEventAdsPaidIron(const std::string& adunitId, const std::string& adSource,
+                                    const std::string& adunitName, const std::string& adformat, double rrevenue,
+                                    const std::string& countrycode, const std::string& netplacement);
+    static void logEventAdsPaidMax(const std::string& adunitId, const std::string& adUnitIdentifier,
+                                   const std::string& adSource, const std::string& adformat, double rrevenue,
+                                   const std::string& countrycode, const std::string& netplacement);
+    // "ad_impression" with `paramspaid` (none when empty), then "Daily_Ads_Revenue" when ltv reaches the
+    // threshold.
+    static void logEventAdsPaid(const FirParams& paramspaid, double ltv);
+    static void logEventTroasAdrevenue(double ltv);
+    // The "ad_type" word of a revenue ad-kind code; "" for a code that names none.
+    static std::string_view admobAdTypeWord(int32_t typeAds);
+    // Remote revenue settings: applied to the live value and stored. A divisor below 1 (or too large to
+    // store) and a percentage below 0 are refused with a log line and change nothing. True when applied.
+    static bool applyAdmobRevenueDivide(int64_t divide);
+    static bool applyPostPercent(int64_t percent);
 
     // ---- Remote values ----
     // The active remote value of `key`, or `vdef` when the parser has not started, the remote

@@ -336,8 +336,8 @@ TEST(AdmobAdapterShow, PaidEventsReportTheirRevenueAndCountTheImpression) {
         LineWorld w(*c.line);
         w.admob.isFull2 = c.isShow2;
         w.report("onPaidEvent", {I(c.line->typeAds), S("pl_home"), S(kA), I(1), S("USD"), L(12345678901)});
-        EXPECT_TRUE(w.w.world.log().contains(std::string(c.typeAds) + ", unit=" + kA +
-                                             ", precision=1, currency=USD, micros=12345678901"));
+        EXPECT_TRUE(w.w.world.log().contains(std::string(c.typeAds) + ", adunitId=" + kA +
+                                             ", precisionType=1, currencyCode=USD valueMicros=12345678901"));
         for (const char* name : c.counters) EXPECT_EQ(eventCount(name), c.expected) << name;
     }
 }

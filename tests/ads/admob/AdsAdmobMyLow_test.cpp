@@ -346,7 +346,8 @@ TEST(AdsAdmobMyLowShow, ReportsEachStateOnceInOrderAndPaidImpressions) {
         sw.w.world.step();
         sw.w.world.step();
         EXPECT_EQ(sw.show.got, row.states);
-        EXPECT_TRUE(sw.w.world.log().contains("typeAds=4 adunit=" + id + " precision=1 currency=USD micros=4321"));
+        EXPECT_TRUE(sw.w.world.log().contains("mysdk: fir logEventAdsPaidAdmob typeAds=4, adunitId=" + id +
+                                              ", precisionType=1, currencyCode=USD valueMicros=4321"));
         std::vector<std::string> impressions;
         for (const auto& e : sw.analytics)
             if (e.starts_with("show_ads_")) impressions.push_back(e);

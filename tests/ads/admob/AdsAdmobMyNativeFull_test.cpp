@@ -267,7 +267,7 @@ TEST(AdmobNativeFull, PaidEventsReportTypeThreeAndCountOnlyAFirstShow) {
             ASSERT_TRUE(w.admob.showMultiNtFull("home", false, 3, false, nullptr));
         }
         w.report("onPaidEvent", {I(c.format->code), S("full_home"), S(kB), I(3), S("USD"), L(987654321012)});
-        EXPECT_TRUE(w.w.world.log().contains("typeAds=3, unit=" + kB + ", precision=3, currency=USD, micros=987654321012"));
+        EXPECT_TRUE(w.w.world.log().contains("typeAds=3, adunitId=" + kB + ", precisionType=3, currencyCode=USD valueMicros=987654321012"));
         for (const char* name : {"show_ads_total_imp", "show_ads_full_imp", "show_ads_full_imp_0_nt"})
             EXPECT_EQ(eventCount(name), c.expected) << name;
     }

@@ -170,7 +170,7 @@ TEST(AdmobOpenAd, PaidEventsReportTypeTenAndCountOnlyAFirstShow) {
         OpenWorld w;
         w.admob.isOpenAd2 = isShow2;
         w.report("onPaidEvent", {I(kOpenCode), S("openad_home"), S(kA), I(2), S("EUR"), L(4200)});
-        EXPECT_TRUE(w.w.world.log().contains("typeAds=10, unit=" + kA + ", precision=2, currency=EUR, micros=4200"));
+        EXPECT_TRUE(w.w.world.log().contains("typeAds=10, adunitId=" + kA + ", precisionType=2, currencyCode=EUR valueMicros=4200"));
         const int expected = isShow2 ? 0 : 1;
         for (const char* name : {"show_ads_total_imp", "show_ads_full_imp", "show_ads_full_imp_0_oad"})
             EXPECT_EQ(eventCount(name), expected) << name;

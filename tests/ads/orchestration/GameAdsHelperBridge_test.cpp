@@ -379,9 +379,9 @@ TEST_F(BridgeTest, OpenAdPaidEventIsReportedOnlyWithThreeFields) {
         mygame::sdk::FIRhelper::listWaitLog().clear();
         forget();
         send("onOpenAdPaidEvent", "2;USD;15000");
-        EXPECT_TRUE(world.log().contains(std::string("open ad revenue dropped (no revenue reporter): typeAds=10, unit=") +
+        EXPECT_TRUE(world.log().contains(std::string("mysdk: fir logEventAdsPaidAdmob typeAds=10, adunitId=") +
                                          (storedUnit ? "unit-stored" : "unit-default") +
-                                         ", precision=2, currency=USD, micros=15000"));
+                                         ", precisionType=2, currencyCode=USD valueMicros=15000"));
         Strings events;
         for (const auto& e : mygame::sdk::FIRhelper::listWaitLog()) events.push_back(e.nameevent);
         EXPECT_EQ(events, (Strings{"show_ads_full_open", "show_ads_full_resume", "show_ads_full_imp_0_oad"}));

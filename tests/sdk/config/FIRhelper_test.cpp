@@ -190,7 +190,7 @@ TEST(FIRhelperStoredSettingsTest, CreationAndTheFirstFrameReadTheStoredSettings)
         int32_t expectedVa2af, expectedVa2afMe;
         int64_t expectedDivide;
         int32_t expectedPostFir;
-        const char* refusal;  // the line that refuses a stored divisor, or null
+        const char* refusal;  // the line that refuses a stored divisor or percentage, or null
     };
     const Case cases[] = {
         {"nothing stored", {}, {}, {}, {}, {}, "", 1, 1, kDefaultDivide, 100, nullptr},
@@ -200,6 +200,8 @@ TEST(FIRhelperStoredSettingsTest, CreationAndTheFirstFrameReadTheStoredSettings)
          "mysdk: fir stored ad_va_divide=0 refused, kept 1000000000"},
         {"divisor -5", {}, {}, {}, -5, {}, "", 1, 1, kDefaultDivide, 100,
          "mysdk: fir stored ad_va_divide=-5 refused, kept 1000000000"},
+        {"percentage -3", {}, {}, {}, {}, -3, "", 1, 1, kDefaultDivide, 100,
+         "mysdk: fir stored mem_va_of_ad_postfir=-3 refused, kept 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,14 +219,14 @@ TEST(FIRhelperStoredSettingsTest, CreationAndTheFirstFrameReadTheStoredSettings)
         EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyer(), c.expectedVa2af);
         EXPECT_EQ(FIRhelper::isLogAdmobRevenueAppsFlyerinMe(), c.expectedVa2afMe);
         EXPECT_EQ(FIRhelper::AdmobRevenewDivide(), c.expectedDivide);
-        EXPECT_EQ(world.log().containing("ad_va_divide").size(), c.refusal ? 1u : 0u);
-        if (c.refusal) {
-            EXPECT_TRUE(world.log().contains(c.refusal));
-        }
         // The share of revenue reported is read on the first frame, not at creation.
         EXPECT_EQ(FIRhelper::perPostAdVa(), 100);
         world.step();
         EXPECT_EQ(FIRhelper::perPostAdVa(), c.expectedPostFir);
+        EXPECT_EQ(world.log().containing(" refused, kept ").size(), c.refusal ? 1u : 0u);
+        if (c.refusal) {
+            EXPECT_TRUE(world.log().contains(c.refusal));
+        }
     }
 }
 
