@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
         hostConfig.adNetworks = adNetworks.value();
         auto javaHost = android::host::HostRuntime::create(std::move(hostConfig));
         auto javaInstallation = android::JavaRuntime::install(javaHost);
+        // On simulated time the Java side's threads (the plugin, the ad controllers) finish what each frame
+        // handed them before the next frame, as their short work would on a phone in real time: a run is
+        // then the same however busy the machine is.
+        if (options.fast) eng->addFrameHook(engine::FramePhase::PostLateUpdate, [&javaHost] { javaHost->waitIdle(); });
         auto vendors = app::installVendorServices(options);
         app::writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");
         app::registerScenes(*eng);
