@@ -16,17 +16,6 @@ std::optional<engine::Vector2> centreOf(const engine::GameObject* object) {
     return rect->worldRect().center();
 }
 
-namespace {
-
-// A full-screen ad covers the game: the player watches it until it closes itself.
-bool fullScreenAdUp() {
-    for (const auto& view : android::host::AdViews::views())
-        if (view.look.fullScreen) return true;  // on screen, or coming at the next frame
-    return false;
-}
-
-}  // namespace
-
 void DemoFinger::update() {
     if (!started_) {
         steps_ = script_();
@@ -34,7 +23,8 @@ void DemoFinger::update() {
     }
     if (frame_ < 0) {
         if (next_ >= steps_.size()) return;
-        if (fullScreenAdUp()) {
+        // A full-screen ad covers the game (or comes at the next frame): the player watches it.
+        if (android::host::AdViews::fullScreenUp(true)) {
             readyAt_ = -1.0;  // the next step's pause counts from the ad's end
             return;
         }

@@ -311,11 +311,7 @@ std::vector<ScreenShots::View> gameViews() {
     views.push_back({"settings", [] { return up(popup<SettingPopup>()); }});
     views.push_back({"ad-countdown", [] { return up(popup<ShowAdsPopup>()); }});
     // A full-screen ad over the game (the host draws it as a card).
-    views.push_back({"ad", [] {
-                         for (const auto& view : android::host::AdViews::views())
-                             if (view.onScreen && view.look.fullScreen) return true;
-                         return false;
-                     }});
+    views.push_back({"ad", [] { return android::host::AdViews::fullScreenUp(false); }});
     return views;
 }
 

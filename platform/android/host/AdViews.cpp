@@ -175,4 +175,15 @@ std::vector<AdViewState> AdViews::views() {
     return out;
 }
 
+bool AdViews::fullScreenUp(bool comingToo) {
+    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
+    if (!shown) return false;
+    for (const auto& [id, look] : shown->list()) {
+        if (!look.fullScreen) continue;
+        const auto status = engine::OverlayViews::status(id);
+        if (status && (comingToo || status->onScreen)) return true;
+    }
+    return false;
+}
+
 }  // namespace android::host

@@ -52,6 +52,8 @@ public:
     static void hide(uint64_t id);
     // The views of the running engine, in the order they were put up.
     static std::vector<AdViewState> views();
+    // Whether a full-screen ad is on screen (`comingToo`: or put up and coming at the next frame).
+    static bool fullScreenUp(bool comingToo);
 };
 
 }  // namespace android::host
