@@ -8,8 +8,10 @@
 // (AdsAdmobMyFull.cpp) and rewarded ads (AdsAdmobMyGift.cpp) walk their placement's waterfall one unit
 // per attempt, highest floor first, and report every state once, in order, to the caller's callback.
 // App-open ads (AdsAdmobMyOpen.cpp) and the native and multi-native full-screen ads
-// (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. Banners and in-scene
-// natives keep AdsBase's answers for now.
+// (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. The normal banner and the
+// banner-native (AdsAdmobMyBanner.cpp), the collapsible and rectangle banners, the native collapsible
+// and the banner clocks (AdsAdmobMyCollapse.cpp) and the in-scene natives (AdsAdmobMyNative.cpp) are
+// being built: until then their operations answer as AdsBase does (loads AD_LOAD_FAIL, shows false).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@
 
 #include "ads/bridge/AdmobEventTable.h"
 #include "ads/orchestration/AdsBase.h"
+#include "platform/engine/Routine.h"
 
 namespace mygame::sdk {
 
@@ -52,12 +55,48 @@ public:
     void setCfNtFull(std::string_view scfntfullClick);
     void setCfNtFullFbExcluse(std::string_view scf);
 
-    // ---- Banners: not built yet; nothing is loaded or shown ----
-    void tryLoadBanner(AdPlacementBanner*) override {}
-    void loadBanner(std::string, AdCallBack) override {}
-    bool showBanner(std::string, int, int, int, AdCallBack, float, bool) override { return false; }
-    void hideBanner() override {}
-    void destroyBanner() override {}
+    // ---- Normal banner and banner-native (AdsAdmobMyBanner.cpp) ----
+    void tryLoadBanner(AdPlacementBanner* adpl) override;
+    void loadBanner(std::string placement, AdCallBack cb) override;
+    bool showBanner(std::string placement, int pos, int width, int maxH, AdCallBack cb, float dxCenter,
+                    bool highP) override;
+    void hideBanner() override;
+    void destroyBanner() override;
+    void tryLoadBnNt(AdPlacementNative* adpl) override;
+    bool showBnNt(std::string placement, int pos, int width, int maxH, AdCallBack cb, float dxCenter) override;
+    void loadBnNt(std::string placement, AdCallBack cb) override;
+    void hideBnNt() override;
+    void destroyBnNt() override;
+    // The normal banner's reload: marks the record loading at once, tries its top unit 0.1 s later.
+    engine::Routine waitLoadNextBanner(AdPlacementBanner* adpl);
+
+    // ---- Collapsible and rectangle banners, native collapsible, banner clocks (AdsAdmobMyCollapse.cpp) ----
+    void tryLoadCollapseBanner(AdPlacementBanner* adpl) override;
+    void loadCollapseBanner(std::string placement, AdCallBack cb) override;
+    bool showCollapseBanner(std::string placement, int pos, int width, int maxH, float dxCenter,
+                            AdCallBack cb) override;
+    void hideCollapseBanner() override;
+    void destroyCollapseBanner() override;
+    void tryLoadRectBanner(AdPlacementBanner* adpl) override;
+    void loadRectBanner(std::string placement, AdCallBack cb) override;
+    bool showRectBanner(std::string placement, int pos, float width, int maxH, float dxCenter, float dyVertical,
+                        AdCallBack cb) override;
+    void hideRectBanner() override;
+    void destroyRectBanner() override;
+    void tryLoadNtCl(AdPlacementNative* adpl, AdCallBack cb) override;
+    void loadNtCl(std::string placement, AdCallBack cb) override;
+    bool showNtCl(std::string placement, int pos, int width, float dxCenter, bool isHideBtClose,
+                  AdCallBack cb) override;
+    void hideNtCl() override;
+    engine::Routine waitLoadNextBannerCl(AdPlacementBanner* adpl);
+    engine::Routine waitLoadNextBannerRect(AdPlacementBanner* adpl);
+
+    // ---- In-scene natives (AdsAdmobMyNative.cpp) ----
+    void tryLoadNative(AdPlacementNative* adpl, int idxId, AdsNativeObject* ad, AdCallBack cb) override;
+    void loadNative(std::string placement, AdsNativeObject* ad, AdCallBack cb) override;
+    bool showNative(std::string placement, AdsNativeObject* ad, bool isRefresh, AdCallBack cb) override;
+    void freeNative(AdsNativeObject* ad) override;
+    void freeAllNative() override;
 
     // ---- Interstitials ----
     void clearCurrFull(std::string placement) override;
@@ -105,10 +144,11 @@ public:
     float bnDxCenter = 0.0f, bnClDxCenter = 0.0f, bnRectDxCenter = 0.0f, bnRectDyVertical = 0.0f;
     bool isShowHighPriorityBanner = false, isBannerHigh = false, isShowingCollapse = false;
     int32_t flagChangecl2Nm = 0, statusShowCl = 0, StatusClViewShow = 0;
-    // In-scene natives (filled by those formats).
+    // In-scene natives (AdsAdmobMyNative.cpp).
     std::map<int64_t, std::shared_ptr<Object4LoadNative>> dicAdsNative;
     std::vector<std::shared_ptr<AdsNativeAdmob>> listAdNativeUse, listAdNativeFree;
     std::map<std::string, std::shared_ptr<AdsNativeMemAdmob>, std::less<>> dicMemNew;
+
     bool isGiftHigh = false;  // shown in the rewarded attempt's log line; cleared at every attempt
 
     // The built-in placement lists ("names,-1,ids" entries joined by "#"), build configuration.
@@ -129,6 +169,8 @@ public:
 protected:
     void start() override;
     void onDestroy() override;
+    // The banner clocks: reloads of banners left on screen, the collapsible's switch to the normal banner.
+    void update() override;
 
 private:
     // One full-screen line (interstitial, rewarded, app-open, native or multi-native full screen): its
@@ -244,6 +286,15 @@ private:
     // A number per started walk, so a retry queued by an earlier walk never continues a later one.
     std::map<const AdPlacementFull*, uint64_t> walk_;
     uint64_t nextWalk_ = 0;
+
+    // ---- Normal banner and banner-native: private (AdsAdmobMyBanner.cpp) ----
+    // Subscribes the handlers of both formats' bridge events (called once, from the first frame).
+    void subscribeBanners();
+
+    // ---- Collapsible, rectangle and native collapsible: private (AdsAdmobMyCollapse.cpp) ----
+    void subscribeCollapsibles();
+
+    // ---- In-scene natives: private (AdsAdmobMyNative.cpp) ----
 };
 
 }  // namespace mygame::sdk

@@ -407,6 +407,8 @@ void AdsAdmobMy::subscribeOnce() {
         }));
     }
     keep(AdsAdmobMyBridge::onRewardReward().subscribe([this](S, S) { onRewarded(); }));
+    subscribeBanners();
+    subscribeCollapsibles();
 }
 
 void AdsAdmobMy::clicked(const std::weak_ptr<ClickGate>& gate, const FullLine& line, const std::string& placement) {
