@@ -281,8 +281,12 @@ private:
     std::shared_ptr<ClickGate> clickGate_;
     bool subscribed_ = false;
     std::vector<std::shared_ptr<void>> subscriptions_;
+    // Load callbacks of every format: one kept on a record whose cbLoad already holds another waits
+    // behind it, and each is answered exactly once, in order, when the record's load ends.
+    void keepLoadCb(AdPlacementBase* record, AdCallBack cb);
+    void answerLoadCbs(AdPlacementBase* record, AD_State state);
     // Loads that arrived while their record was loading: answered right after the running load.
-    std::map<const AdPlacementFull*, std::vector<AdCallBack>> joined_;
+    std::map<const AdPlacementBase*, std::vector<AdCallBack>> joined_;
     // A number per started walk, so a retry queued by an earlier walk never continues a later one.
     std::map<const AdPlacementFull*, uint64_t> walk_;
     uint64_t nextWalk_ = 0;

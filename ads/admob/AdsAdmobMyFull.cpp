@@ -183,13 +183,23 @@ void AdsAdmobMy::failedAttempt(const FullLine& line, AdPlacementFull* adpl) {
 
 void AdsAdmobMy::finishLoad(AdPlacementFull* adpl, AD_State state) {
     ++walk_[adpl];  // a retry still queued for this walk does nothing
+    answerLoadCbs(adpl, state);
+}
+
+void AdsAdmobMy::keepLoadCb(AdPlacementBase* record, AdCallBack cb) {
+    if (!cb) return;
+    if (record->cbLoad) joined_[record].push_back(std::move(cb));
+    else record->cbLoad = std::move(cb);
+}
+
+void AdsAdmobMy::answerLoadCbs(AdPlacementBase* record, AD_State state) {
     std::vector<AdCallBack> waiting;
-    if (auto at = joined_.find(adpl); at != joined_.end()) {
+    if (auto at = joined_.find(record); at != joined_.end()) {
         waiting = std::move(at->second);
         joined_.erase(at);
     }
-    if (AdCallBack cb = std::move(adpl->cbLoad)) {
-        adpl->cbLoad = nullptr;
+    if (AdCallBack cb = std::move(record->cbLoad)) {
+        record->cbLoad = nullptr;
         cb(state);
     }
     for (AdCallBack& cb : waiting) cb(state);
