@@ -196,19 +196,6 @@ void FIRhelper::fetchRemote() {
     });
 }
 
-void FIRhelper::parserConfig() {
-    info("mysdk: fir parserConfig0");
-    isFetchConfig() = 1;
-    // The ad-configuration sections, the flat settings and the promotion, update and more-games lists
-    // are read by the remote parsers, which are not built yet: until then no value is applied here, and
-    // the configuration stored by the last parse stays in force.
-    info("mysdk: fir parserConfig1");
-}
-
-void FIRhelper::checkUpdate() {
-    // The update prompt's settings come from the flat remote settings, not built yet: no prompt.
-}
-
 void FIRhelper::onDestroy() {
     if (!isInstance_) return;
     tokenSubscription_.unsubscribe();
@@ -293,27 +280,6 @@ double FIRhelper::FirConfigGet(std::string_view key, double vdef) {
     } catch (const std::exception& e) {
         info("mysdk: fir FirConfigGet " + std::string(key) + " ex=" + e.what());
         return vdef;
-    }
-}
-
-// ---- Cloud messaging ----
-// Both callbacks arrive on the messaging service's thread: they only capture what they were given and
-// hand it to the main thread. What the main thread then does with a token or a message belongs to the
-// cloud-messaging handling, which is not built yet: for now the hand-over ends there.
-
-void FIRhelper::OnTokenReceived(const vendor::messaging::TokenReceivedEventArgs& token) {
-    try {
-        MainThreadDispatcher::Instance().Enqueue([token = token.token] { (void)token; });
-    } catch (const MainThreadQueueMissing&) {
-        engine::Log::warning("mysdk: fir token dropped: no MainThreadDispatcher in the scene");
-    }
-}
-
-void FIRhelper::OnMessageReceived(const vendor::messaging::MessageReceivedEventArgs& e) {
-    try {
-        MainThreadDispatcher::Instance().Enqueue([message = e.message] { (void)message; });
-    } catch (const MainThreadQueueMissing&) {
-        engine::Log::warning("mysdk: fir message dropped: no MainThreadDispatcher in the scene");
     }
 }
 

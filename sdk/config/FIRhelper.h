@@ -108,10 +108,21 @@ public:
     // The region check: with the device country "cn" the ad orchestrator is switched off for the rest of
     // the process (every ad request refused).
     void checkCoty();
-    // Turns the activated remote values into the ad configuration and the stored settings.
-    void parserConfig();
     // Evaluates the stored update-prompt settings.
     void checkUpdate();
+
+    // ---- Remote ad configuration (FIRhelperParser.cpp) ----
+    // Turns the activated remote values into the ad configuration and the stored settings, then runs
+    // the other remote parsers.
+    void parserConfig();
+
+    // ---- Flat remote settings, update prompt, more-games list (FIRhelperFlat.cpp) ----
+    void parserCfGame();
+    void parserUpdateGame();
+    void parserMoregame();
+
+    // ---- Cross-promotion (FIRhelperPromo.cpp) ----
+    void parserPromo();
 
     // ---- Analytics ----
     static void logEvent(std::string_view name);
@@ -155,13 +166,19 @@ public:
     static int64_t FirConfigGet(std::string_view key, int32_t vdef) { return FirConfigGet(key, int64_t{vdef}); }
     static double FirConfigGet(std::string_view key, double vdef);
 
-    // ---- Cloud messaging (called on the messaging service's thread) ----
+    // ---- Cloud messaging (FIRhelperMessaging.cpp; called on the messaging service's thread) ----
     void OnTokenReceived(const vendor::messaging::TokenReceivedEventArgs& token);
     void OnMessageReceived(const vendor::messaging::MessageReceivedEventArgs& e);
 
 private:
     void onDependencies(int status);
     void sendQueued();
+
+    // ---- Remote ad configuration: private (FIRhelperParser.cpp) ----
+
+    // ---- Flat remote settings: private (FIRhelperFlat.cpp) ----
+
+    // ---- Cross-promotion and messaging: private (FIRhelperPromo.cpp, FIRhelperMessaging.cpp) ----
 
     bool isInstance_ = false;
     vendor::messaging::Messaging::TokenEvent::Subscription tokenSubscription_;
