@@ -75,6 +75,7 @@ TEST_F(FIRhelperTest, StartUpFetchesActivatesAndParsesOncePerProcess) {
                                    "mysdk: fir fetchRemote1",
                                    "mysdk: fir Remote data loaded and ready for use",
                                    "mysdk: fir parserConfig0",
+                                   "mysdk: fir parserConfig no ad manager: the ad configuration is not read",
                                    "mysdk: fir parserConfig1",
                                    "mysdk: fir fetchRemote 2=Success",
                                }));
