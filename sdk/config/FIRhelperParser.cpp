@@ -304,8 +304,8 @@ void readSecondLine(Inputs& in, ObjectAdsCf& cf, const JsonValue& v) {
     if (const auto click = textKey(v, "cf_ntfull_click")) {
         prefs().setString("mem_cf_ntfull_lic", *click);
         if (auto* admob = dynamic_cast<AdsAdmobMy*>(in.ads.adsAdmobMy.get())) admob->setCfNtFull(*click);
-        // The MAX line through the Java controller takes the same setting once it exists; it reads the
-        // stored key at its own start.
+        // The MAX line through the Java controller would take the same setting; this build has no MAX
+        // adapter.
     }
 }
 
@@ -424,19 +424,19 @@ void parsePlacements(Inputs& in) {
     };
     for (const auto& [key, member] : root->members()) {
         const std::string formatName(key);
+        const bool known = formatName == "cf_full_img" || formatName == "cf_immersive" ||
+                           std::any_of(std::begin(kFields), std::end(kFields),
+                                       [&](const auto& f) { return formatName == f.first; });
+        if (!known) continue;
         const JsonValue& format = objectMember(member, "cf_ids_placement " + formatName);
         // An empty format changes nothing.
         if (format.empty()) continue;
         if (formatName == "cf_immersive") {
             prefs().setString("mem_list_immirsive", immersiveList(format));
-            // The in-scene Google ad component reads the stored list at its start.
+            // Stored for the in-scene Google ad component, which this build does not have yet.
             in.applied = true;
             continue;
         }
-        const bool known = formatName == "cf_full_img" ||
-                           std::any_of(std::begin(kFields), std::end(kFields),
-                                       [&](const auto& f) { return formatName == f.first; });
-        if (!known) continue;
         const std::string text = placementList(format, formatName);
         in.applied = true;
         if (formatName == "cf_full_img") {

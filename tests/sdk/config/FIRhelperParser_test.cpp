@@ -395,13 +395,14 @@ TEST(RemoteAdConfiguration, PlacementListsAndDefaultIdsReachTheAdMobAdapterAndIt
     EXPECT_EQ(sent.back(), (android::JavaArgs{I(30), I(105), I(70), I(2), I(10), B(true)}));
 }
 
-TEST(RemoteAdConfiguration, TheInSceneUnitsAndEmptyFormatsOfThePlacementLists) {
+TEST(RemoteAdConfiguration, TheInSceneUnitsEmptyAndUnknownFormatsOfThePlacementLists) {
     ParserScene scene(inCountry("fr"));
     const std::string builtInFull = scene.live().adCfPlacementFull;
     scene.parse(withValues({{"cf_ids_placement",
-                             R"({"cf_full":{},"cf_immersive":{"a":{"list":"u1;u2"},"b":{"list":"u3"}}})"}}));
+                             R"({"cf_full":{},"cf_unknown":5,"cf_immersive":{"a":{"list":"u1;u2"},"b":{"list":"u3"}}})"}}));
     EXPECT_EQ(scene.live().adCfPlacementFull, builtInFull);
     EXPECT_EQ(prefs().getString("mem_list_immirsive", ""), "u1;u2#u3");
+    EXPECT_TRUE(scene.logged("mysdk: fir parserConfig1")) << "an unknown format is ignored whatever it holds";
 }
 
 TEST(RemoteAdConfiguration, MyTargetAndYandexFloorListsAreStoredForTheirAdapters) {
