@@ -39,11 +39,22 @@ void info(std::string_view text) { engine::Log::debug(text); }
 
 PlayerPrefsBase& prefs() { return PlayerPrefsBase::Instance(); }
 
-// A remote value quoted in an error or a log line: cut, so a long value cannot flood the log.
+// A remote value quoted in an error or a log line: cut, so a long value cannot flood the log, and with
+// control characters escaped, so it cannot forge log lines.
 std::string shown(std::string_view text) {
     constexpr size_t kMax = 64;
+    constexpr char kHex[] = "0123456789abcdef";
     std::string out = "'";
-    out += text.substr(0, kMax);
+    for (char c : text.substr(0, kMax)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
     if (text.size() > kMax) out += "...";
     return out + "'";
 }

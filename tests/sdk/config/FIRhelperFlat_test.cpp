@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "platform/android/JavaException.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SettingsStore.h"
@@ -175,7 +176,8 @@ TEST_F(FIRhelperFlatTest, EmptyValuesAndAnIdfaRequestAlreadyMadeChangeNothing) {
 }
 
 TEST_F(FIRhelperFlatTest, AnIntegerSettingThatIsNoIntegerEndsTheRunAndKeepsWhatCameBefore) {
-    for (const char* bad : {"12abc", " 5", "+5", "5 ", "1.5", "-", "2147483648", "-2147483649", "0x10"}) {
+    for (const char* bad : {"12abc", " 5", "+5", "5 ", "1.5", "-", "2147483648", "-2147483649", "0x10",
+                            "1\nmysdk: forged line"}) {
         SCOPED_TRACE(bad);
         engine::PlayerPrefs::deleteAll();
         activate({{"cf_count_open_checkcon", "7"}, {"cf_lv_checkcon", bad}, {"cf_show_first_open", "0"}});
@@ -184,6 +186,7 @@ TEST_F(FIRhelperFlatTest, AnIntegerSettingThatIsNoIntegerEndsTheRunAndKeepsWhatC
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("cf_lv_checkcon"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "control characters escaped";
         }
         EXPECT_EQ(prefs().getInt("cf_count_open_checkcon", -1), 7) << "applied before the error";
         EXPECT_EQ(prefs().getInt("cf_lv_checkcon", -1), -1);
@@ -361,13 +364,20 @@ TEST_F(FIRhelperFlatTest, BadUpdateValuesStoreNothingAndUnsafeMembersFallBack) {
     EXPECT_EQ(prefs().getString("update_link", "<none>"), "");
 }
 
-TEST_F(FIRhelperFlatTest, WithoutTheSessionManagerTheOptionalPromptIsNotConsumed) {
-    engine::destroy(session->gameObject());
-    world.step();
-    ASSERT_EQ(SDKManager::Instance(), nullptr);
+TEST_F(FIRhelperFlatTest, WithoutDeviceTimeOrSessionManagerTheOptionalPromptIsNotConsumed) {
     prefs().setInt("update_ver", 3);
     prefs().setInt("update_status", 1);
     prefs().setString("update_gameid", "com.x.game");
+    java.fail("mygame.plugin.util.TimeUtil", "getTimeLocal", android::JavaException("java.lang.RuntimeException", "no"));
+    front->checkUpdate();
+    EXPECT_EQ(shownPrompt(), nullptr);
+    EXPECT_TRUE(world.log().contains("mysdk: fir checkUpdate no device time, no prompt"));
+    EXPECT_EQ(prefs().getInt("update_status", -1), 1);
+
+    java.answer("mygame.plugin.util.TimeUtil", "getTimeLocal", world.clock().utcMillis());
+    engine::destroy(session->gameObject());
+    world.step();
+    ASSERT_EQ(SDKManager::Instance(), nullptr);
     front->checkUpdate();
     EXPECT_EQ(prefs().getInt("update_status", -1), 1);
     EXPECT_EQ(prefs().getInt("update_ver_show", -1), -1);
