@@ -108,7 +108,7 @@ public:
     // The region check: with the device country "cn" the ad orchestrator is switched off for the rest of
     // the process (every ad request refused).
     void checkCoty();
-    // Evaluates the stored update-prompt settings.
+    // Evaluates the stored update-prompt settings and asks the session manager for the prompt when due.
     void checkUpdate();
 
     // ---- Remote ad configuration (FIRhelperParser.cpp) ----
@@ -117,9 +117,19 @@ public:
     void parserConfig();
 
     // ---- Flat remote settings, update prompt, more-games list (FIRhelperFlat.cpp) ----
+    // Each raises std::runtime_error for a value it cannot read (a missing required member, a member of
+    // the wrong JSON type, an integer setting that is not a 32-bit integer); what was applied before
+    // the error stays.
+    // The flat settings: stored under their keys, a few also applied to the live objects that exist.
     void parserCfGame();
+    // The update value into the stored update-prompt settings, then checkUpdate().
     void parserUpdateGame();
+    // A more-games list with a higher id than the stored one replaces the session manager's list,
+    // built aside and swapped in, saved and preloaded, only when it reads whole.
     void parserMoregame();
+    // Downloads the product catalogue named by the stored "mem_link_inapp" to "files/cf_ina_ga.txt"
+    // under the data folder (written through a temporary file and a rename), once.
+    void getListSkuApp();
 
     // ---- Cross-promotion (FIRhelperPromo.cpp) ----
     void parserPromo();
