@@ -110,6 +110,16 @@ TEST(AdmobBanner, ALoadedShowAnswersShowAtOnceAndHidesTheOtherBanners) {
         EXPECT_EQ(w.logged(f->hideOther), 1u);
         EXPECT_EQ(w.ids().size(), 1u) << "a banner loaded while shown is not stale";
     }
+    // The normal banner shown from a loaded unit counts as really shown again after a hide.
+    {
+        BannerWorld w(kBn);
+        States s;
+        w.showLoaded(s);
+        w.admob.hideBanner();
+        EXPECT_FALSE(w.admob.dicPLBanner.find("bn_home")->isRealShow);
+        EXPECT_TRUE(w.admob.showBanner("bn_home", 1, 320, 50, s.cb(), 0.0f, false));
+        EXPECT_TRUE(w.admob.dicPLBanner.find("bn_home")->isRealShow);
+    }
     // The banner-native's show passes its refresh time, read at each show.
     BannerWorld w(kBnNt);
     States s;
@@ -145,6 +155,19 @@ TEST(AdmobBanner, ALoadWhileShownMarksTheUnitOfTheEventAndHidesOthersForTheForma
         if (c.format == &kBn) {
             EXPECT_TRUE(w.admob.dicPLBanner.find("bn_home")->isRealShow);
         }
+    }
+    // A late report of an earlier unit marks that unit, not the one the walk moved on to.
+    for (const Format* f : kFormats) {
+        SCOPED_TRACE(f->name);
+        BannerWorld w(*f);
+        w.admob.bnnmisnew = w.admob.bnntisnew = false;
+        States s;
+        f->load(w.admob, "bn_home", s.cb());
+        w.failed(kA);
+        w.loaded(kA);
+        EXPECT_TRUE(w.home().adECPM.list[0].isLoaded);
+        EXPECT_FALSE(w.home().adECPM.list[1].isLoaded);
+        EXPECT_EQ(s.got, (std::vector<AD_State>{AD_State::AD_LOAD_OK}));
     }
 }
 
@@ -214,6 +237,26 @@ TEST(AdmobBanner, AHighPriorityShowStopsAtItsUnitsAndAFullWalkReportsTheFailure)
         w.w.world.advance(2.0);
         EXPECT_EQ(s.got.size(), 1u);
     }
+}
+
+// A load that starts between a failure and its queued answer is not answered by that failure: the new
+// walk answers every callback once.
+TEST(AdmobBanner, AFailureQueuedBeforeANewLoadAnswersNothingOfIt) {
+    BannerWorld w(kBn, 0);
+    States shown, later;
+    w.admob.showBanner("bn_home", 1, 320, 50, shown.cb(), 0.0f, true);
+    android::invokeProxy(JavaValue(w.w.java.proxies(kListener).at(0)), "onLoadFail",
+                         {I(0), S("bn_home"), S(kA), S("no fill")});
+    mygame::sdk::AdsProcessCB::Instance().Enqueue([&] { w.admob.loadBanner("bn_home", later.cb()); });
+    w.step();
+    EXPECT_TRUE(shown.got.empty());
+    EXPECT_TRUE(later.got.empty());
+    EXPECT_EQ(w.helper.statusLoadBanner, 0);
+    EXPECT_EQ(w.ids(), (std::vector<std::string>{kA, kA}));
+    w.loaded(kA);
+    w.w.world.advance(1.0);
+    EXPECT_EQ(shown.got, (std::vector<AD_State>{AD_State::AD_LOAD_OK}));
+    EXPECT_EQ(later.got, (std::vector<AD_State>{AD_State::AD_LOAD_OK}));
 }
 
 // New units from a remote list (the format's flag set): the first failure of a walk restarts at the top
