@@ -9,9 +9,10 @@
 // per attempt, highest floor first, and report every state once, in order, to the caller's callback.
 // App-open ads (AdsAdmobMyOpen.cpp) and the native and multi-native full-screen ads
 // (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. The normal banner and the
-// banner-native (AdsAdmobMyBanner.cpp), the collapsible and rectangle banners, the native collapsible
-// and the banner clocks (AdsAdmobMyCollapse.cpp) and the in-scene natives (AdsAdmobMyNative.cpp) are
-// being built: until then their operations answer as AdsBase does (loads AD_LOAD_FAIL, shows false).
+// banner-native (AdsAdmobMyBanner.cpp) share one banner walk. The collapsible and rectangle banners, the
+// native collapsible and the banner clocks (AdsAdmobMyCollapse.cpp) and the in-scene natives
+// (AdsAdmobMyNative.cpp) are being built: until then their operations answer as AdsBase does (loads
+// AD_LOAD_FAIL, shows false).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -294,6 +295,66 @@ private:
     // ---- Normal banner and banner-native: private (AdsAdmobMyBanner.cpp) ----
     // Subscribes the handlers of both formats' bridge events (called once, from the first frame).
     void subscribeBanners();
+
+    // One banner line: the normal banner (AdPlacementBanner records) or the banner-native
+    // (AdPlacementNative). Both run the same walk; what differs is here.
+    template <class T>
+    struct BannerLine {
+        const char* word;      // "ads bn " / "ads bnnt "
+        const char* showWord;  // the show's lines for a running load and a loaded unit: "ads bn " for both
+        const char* loadName;  // "loadBanner" / "loadBnNt"
+        const char* tryName;   // "tryLoadBanner" / "tryLoadBnNt"
+        const char* showName;  // "showBanner" / "showBnNt"
+        const char* loadedName;
+        const char* failedName;
+        const char* impressionName;
+        const char* clickName;
+        AdPlacementTable<T> AdsBase::*table;
+        T* (*lookup)(AdsAdmobMy&, std::string_view placement);
+        bool AdsAdmobMy::*isNew;
+        void (*load)(AdsAdmobMyBridge&, const std::string& placement, const std::string& adsId);
+        void (*show)(AdsAdmobMy&, AdsAdmobMyBridge&, const T& record, int width, int maxH, float dxCenter);
+        bool highP;        // the show's high-priority argument counts (normal banner only)
+        bool staleCheck;   // a show of a unit loaded too long ago reloads it (normal banner only)
+        int32_t bnShown;   // the ad manager's bnCurrShow while this line is the banner wanted; -1: adsType
+        int32_t hideKind;  // hideOtherBanner's argument; -1: adsType
+        // Revenue: the code, and the two analytics events after it.
+        int32_t paidCode;
+        const char* paidEvent;
+        const char* paidEvent0;
+        bool paidLine;  // the paid event writes its own log line
+        AdmobAdEvent& (*loaded)();
+        AdmobFailEvent& (*loadFail)();
+        AdmobAdEvent& (*impression)();
+        AdmobAdEvent& (*click)();
+        AdmobPaidEvent& (*paid)();
+    };
+    static const BannerLine<AdPlacementBanner> kBanner;
+    static const BannerLine<AdPlacementNative> kBnNt;
+
+    template <class T>
+    void bannerLoad(const BannerLine<T>& line, const std::string& placement, AdCallBack cb);
+    template <class T>
+    void bannerAttempt(const BannerLine<T>& line, T* adpl);
+    template <class T>
+    bool bannerShow(const BannerLine<T>& line, const std::string& placement, int pos, int width, int maxH,
+                    AdCallBack cb, float dxCenter, bool highP);
+    template <class T>
+    void onBannerLoaded(const BannerLine<T>& line, const std::string& placement, const std::string& adsId);
+    template <class T>
+    void onBannerLoadFailed(const BannerLine<T>& line, const std::string& placement, const std::string& err);
+    template <class T>
+    void onBannerImpression(const BannerLine<T>& line, const std::string& placement);
+    template <class T>
+    void onBannerPaid(const BannerLine<T>& line, const std::string& placement, const std::string& adsId,
+                      int32_t precisionType, const std::string& currencyCode, int64_t valueMicros);
+    template <class T>
+    void subscribeBannerLine(const BannerLine<T>& line);
+    // A click on a controller thread: its log line and the session's click go to the main thread.
+    static void bannerClicked(const std::weak_ptr<ClickGate>& gate, const char* word, const char* clickName,
+                              const std::string& placement);
+    // The walk a banner record is on: a failure queued by an earlier walk answers nothing of a later one.
+    std::map<const AdPlacementBase*, uint64_t> bannerWalk_;
 
     // ---- Collapsible, rectangle and native collapsible: private (AdsAdmobMyCollapse.cpp) ----
     void subscribeCollapsibles();

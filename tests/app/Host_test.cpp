@@ -308,9 +308,10 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_imp")"), 3u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_ingame")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 1u);
-    // Each of the four shown ads reported its paid value (1500 micros) as "ad_impression".
-    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"admob")"), 4u);
-    EXPECT_EQ(occurrences(analytics, R"("value":"1.5e-06","currency":"USD"}})"), 4u);
+    // Each of the four shown ads and the banner reported its paid value (1500 micros) as "ad_impression".
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"admob")"), 5u);
+    EXPECT_EQ(occurrences(analytics, R"("value":"1.5e-06","currency":"USD"}})"), 5u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_bn_nm_0")"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_home showBanner "), 2u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_ingame showBanner "), 2u);
 
