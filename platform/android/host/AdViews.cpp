@@ -27,6 +27,8 @@ constexpr float kPointsAcross = 320.0f;
 constexpr float kBannerWidth = 320.0f, kBannerHeight = 50.0f;
 constexpr float kRectangleWidth = 300.0f, kRectangleHeight = 250.0f;
 constexpr float kCloseBox = 32.0f, kCloseMargin = 8.0f;
+constexpr float kBannerCloseBox = 24.0f, kBannerCloseMargin = 4.0f;
+constexpr float kExpandedFactor = 5.0f;
 
 constexpr Color kBackdrop{0.06f, 0.07f, 0.09f, 0.94f};
 constexpr Color kCardText{0.95f, 0.95f, 0.95f, 1.0f};
@@ -47,6 +49,15 @@ public:
     void add(uint64_t id, AdViewLook look) {
         std::lock_guard<std::mutex> lock(mutex_);
         views_.emplace_back(id, std::move(look));
+    }
+    bool has(uint64_t id) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::any_of(views_.begin(), views_.end(), [&](const auto& v) { return v.first == id; });
+    }
+    void replace(uint64_t id, AdViewLook look) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& v : views_)
+            if (v.first == id) v.second = std::move(look);
     }
     bool remove(uint64_t id) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -95,6 +106,7 @@ OverlayView bannerView(const AdViewLook& look, const AdViewHandlers& handlers, i
     const bool rectangle = isRectangle(look.format);
     float w = (look.width > 0.0f ? look.width : rectangle ? kRectangleWidth : kBannerWidth) * pt;
     float h = (look.height > 0.0f ? look.height : rectangle ? kRectangleHeight : kBannerHeight) * pt;
+    if (look.expanded) h *= kExpandedFactor;
     w = std::min(w, sw);
     h = std::min(h, sh);
     float y = 0.0f;
@@ -118,36 +130,64 @@ OverlayView bannerView(const AdViewLook& look, const AdViewHandlers& handlers, i
     view.texts.push_back(OverlayText{look.network + " " + look.format, {pad, half, inner, half}, 16.0f * pt, kBannerText});
     view.texts.push_back(OverlayText{look.placement, {pad, 0.0f, inner, half}, 12.0f * pt, kBannerText});
     view.taps.push_back({{0.0f, 0.0f, w, h}, handlers.onClick});
+    if (look.closeButton) {
+        // Listed after the ad's own area: the box wins where it is.
+        const float box = std::min({kBannerCloseBox * pt, w, h});
+        const float margin = std::min(kBannerCloseMargin * pt, std::max(0.0f, std::min(w, h) - box));
+        const Rect closeRect{w - box - margin, h - box - margin, box, box};
+        view.fills.push_back(OverlayFill{closeRect, kCloseFill});
+        view.texts.push_back(OverlayText{"X", closeRect, box * 0.75f, kCloseMark});
+        view.taps.push_back({closeRect, handlers.onCloseTap});
+    }
     return view;
 }
 
 bool finite(float v) { return std::isfinite(v); }
 
-}  // namespace
-
-uint64_t AdViews::show(AdViewLook look, AdViewHandlers handlers) {
+// False (an error line) for a look that cannot be drawn; an unknown position becomes the bottom.
+bool checkLook(AdViewLook& look) {
     const bool numbersOk = std::isfinite(look.closeButtonAfter) && look.closeButtonAfter >= 0.0 && finite(look.width) &&
                            finite(look.height) && look.width >= 0.0f && look.height >= 0.0f && finite(look.dxCenter) &&
                            finite(look.dyVertical);
     if (!numbersOk) {
         engine::Log::error("AdViews.show refused for " + look.network + " " + look.format +
                            ": the delay and sizes must be finite and 0 or above, the offsets finite");
-        return 0;
+        return false;
     }
     if (!look.fullScreen && (look.pos < 0 || look.pos > 3)) {
         engine::Log::warning("AdViews.show: position code " + std::to_string(look.pos) + " of " + look.network + " " +
                              look.format + " is unknown; shown at the bottom");
         look.pos = 1;
     }
-    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
-    if (!shown) return 0;  // no engine runs: nothing is drawn
-    // Laid out on the main thread, where the screen is read, and again when its size changes.
-    const auto layout = [look, handlers](int width, int height) {
+    return true;
+}
+
+// Laid out on the main thread, where the screen is read, and again when its size changes.
+engine::OverlayViews::Builder builder(const AdViewLook& look, AdViewHandlers handlers) {
+    return [look, handlers = std::move(handlers)](int width, int height) {
         return look.fullScreen ? fullScreenCard(look, handlers, width, height) : bannerView(look, handlers, width, height);
     };
-    const uint64_t id = engine::OverlayViews::add(engine::OverlayViews::Builder(layout));
+}
+
+}  // namespace
+
+uint64_t AdViews::show(AdViewLook look, AdViewHandlers handlers) {
+    if (!checkLook(look)) return 0;
+    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
+    if (!shown) return 0;  // no engine runs: nothing is drawn
+    const uint64_t id = engine::OverlayViews::add(builder(look, std::move(handlers)));
     if (id != 0) shown->add(id, std::move(look));
     return id;
+}
+
+bool AdViews::update(uint64_t id, AdViewLook look, AdViewHandlers handlers) {
+    if (id == 0 || !checkLook(look)) return false;
+    auto shown = engine::Subsystems::shareRunning<ShownAdViews>();
+    // Only the views this class put up.
+    if (!shown || !shown->has(id)) return false;
+    if (!engine::OverlayViews::update(id, builder(look, std::move(handlers)))) return false;
+    shown->replace(id, std::move(look));
+    return true;
 }
 
 void AdViews::hide(uint64_t id) {
@@ -168,7 +208,8 @@ std::vector<AdViewState> AdViews::views() {
         state.id = id;
         state.onScreen = status->onScreen;
         state.closeButtonShown =
-            look.fullScreen && status->onScreen && engine::OverlayViews::elementUp(look.closeButtonAfter, status->shownFor);
+            status->onScreen && (look.fullScreen ? engine::OverlayViews::elementUp(look.closeButtonAfter, status->shownFor)
+                                                 : look.closeButton);
         state.look = std::move(look);
         out.push_back(std::move(state));
     }

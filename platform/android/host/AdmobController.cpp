@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,10 @@ const Format& format(int code) {
     return kFormats[4];  // every caller names a code of the table
 }
 
+constexpr int kCollapsible = 1;
 constexpr int kRewarded = 5;
+constexpr int kNativeCollapsible = 6;
+constexpr int kBannerNative = 10;
 
 }  // namespace
 
@@ -52,10 +56,13 @@ struct AdmobController::Core : std::enable_shared_from_this<Core> {
     };
     struct Slot {
         uint64_t loadToken = 0;     // the load under way (0: none)
-        std::optional<Ad> loaded;   // a loaded ad not yet shown (banner-like: the ad of the view)
+        std::optional<Ad> loaded;   // a loaded ad not yet shown (banner-like but 6: the ad of the view)
         uint64_t showToken = 0;     // the show on screen (0: none)
-        std::optional<Ad> showing;  // full screen: the ad on screen
+        std::optional<Ad> showing;  // full screen and the collapsible native: the ad on screen
         uint64_t viewId = 0;
+        AdShowLayout layout;                     // banner-like: the layout of the view on screen
+        std::optional<AdShowLayout> waiting;     // banner-like: a show waiting for its load to fill
+        bool expanded = false;                   // the collapsible banner on screen is expanded
     };
     using Key = std::pair<int, std::string>;  // (typeAds, placement)
 
@@ -84,23 +91,160 @@ struct AdmobController::Core : std::enable_shared_from_this<Core> {
         if (on) engine::Log::debug("AdsAdmobMy: " + line);
     }
 
+    void emitSeen(int code, const std::string& placement, const Ad& ad) {
+        emit("onImpresstion", {code, placement, ad.adId});
+        emit("onPaidEvent", {code, placement, ad.adId, ad.behaviour.paid.precision, ad.behaviour.paid.currency,
+                             ad.behaviour.paid.micros});
+    }
+
+    // Under the lock: `slot` of a banner-like format goes on screen with `layout` under a new token; the
+    // other placements of the format leave the screen (their views into `replaced`) and lose their
+    // waiting shows. Answers the token and the ad to draw.
+    std::pair<uint64_t, Ad> claimBanner(int code, Slot& slot, const AdShowLayout& layout, std::vector<uint64_t>& replaced) {
+        const uint64_t token = nextToken++;
+        slot.showToken = token;
+        slot.layout = layout;
+        slot.waiting.reset();
+        slot.expanded = code == kCollapsible;
+        if (code == kNativeCollapsible) {  // each show uses up its loaded ad
+            slot.showing = std::move(slot.loaded);
+            slot.loaded.reset();
+        }
+        for (auto& [key, other] : slots) {
+            if (key.first != code || &other == &slot) continue;
+            other.waiting.reset();
+            if (!other.showToken) continue;
+            other.showToken = 0;
+            other.expanded = false;
+            if (code == kNativeCollapsible) other.showing.reset();
+            if (other.viewId) replaced.push_back(std::exchange(other.viewId, 0));
+        }
+        return {token, code == kNativeCollapsible ? *slot.showing : *slot.loaded};
+    }
+
+    AdViewLook lookOf(int code, const std::string& placement, const AdShowLayout& layout, const Ad& ad, bool expanded) const {
+        const Format& f = format(code);
+        AdViewLook look;
+        look.network = kNetworkLabel;
+        look.format = f.name;
+        look.placement = placement;
+        look.fullScreen = f.fullScreen;
+        // A delay the show command carries stands; otherwise the unit's.
+        look.closeButtonAfter = layout.closeButtonAfter > 0.0 ? layout.closeButtonAfter : ad.behaviour.closeButtonSeconds;
+        look.pos = layout.pos;
+        look.width = layout.width;
+        look.height = layout.height;
+        look.dxCenter = layout.dxCenter;
+        look.dyVertical = layout.dyVertical;
+        if (code == kCollapsible) {
+            look.expanded = expanded;
+            look.closeButton = expanded;
+        } else if (code == kNativeCollapsible) {
+            look.expanded = true;
+            look.closeButton = !layout.hideCloseButton;
+        }
+        return look;
+    }
+
+    AdViewHandlers handlersOf(int code, const std::string& placement, uint64_t token, const AdShowLayout& layout) {
+        const std::weak_ptr<Core> weak = weak_from_this();
+        AdViewHandlers handlers;
+        if (format(code).fullScreen) {
+            handlers.onCloseTap = [weak, code, placement, token] {
+                if (auto core = weak.lock()) core->finishShow(code, placement, token, false);
+            };
+        } else if (code == kCollapsible) {
+            handlers.onCloseTap = [weak, code, placement, token] {
+                if (auto core = weak.lock()) core->collapse(code, placement, token);
+            };
+        } else if (code == kNativeCollapsible) {
+            handlers.onCloseTap = [weak, code, placement, token] {
+                if (auto core = weak.lock()) core->takeDown(code, placement, token);
+            };
+        }
+        const bool closeWhenClicked = code == kNativeCollapsible && layout.closeWhenClicked;
+        handlers.onClick = [weak, code, placement, token, closeWhenClicked] {
+            auto core = weak.lock();
+            if (!core) return;
+            core->click(code, placement, token);
+            if (closeWhenClicked) core->takeDown(code, placement, token);
+        };
+        return handlers;
+    }
+
+    // Draws a show claimed under `token` and reports it: Open, Impression and Paid, then the timers of
+    // its format (a full-screen ad's end, the collapsible's collapse, the banner-native's refresh).
+    void bringUp(int code, const std::string& placement, uint64_t token, const Ad& ad, const AdShowLayout& layout) {
+        const Format& f = format(code);
+        const uint64_t view =
+            AdViews::show(lookOf(code, placement, layout, ad, code == kCollapsible), handlersOf(code, placement, token, layout));
+        bool stillShown = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            Slot& slot = slots[{code, placement}];
+            stillShown = slot.showToken == token;
+            if (stillShown) slot.viewId = view;
+        }
+        if (!stillShown) AdViews::hide(view);  // hidden or closed on another thread meanwhile
+
+        trace("show " + std::string(f.name) + " " + placement);
+        emit("onShowed", {code, placement, ad.adId});
+        emitSeen(code, placement, ad);
+        const std::weak_ptr<Core> weak = weak_from_this();
+        if (f.fullScreen) {
+            vendor::adsim::AdScheduler::after(ad.behaviour.showSeconds, [weak, code, placement, token] {
+                if (auto core = weak.lock()) core->finishShow(code, placement, token, true);
+            });
+        } else if (code == kCollapsible) {
+            vendor::adsim::AdScheduler::after(ad.behaviour.showSeconds, [weak, code, placement, token] {
+                if (auto core = weak.lock()) core->collapse(code, placement, token);
+            });
+        } else if (code == kBannerNative && layout.refreshSeconds > 0.0) {
+            scheduleRefresh(code, placement, token, layout.refreshSeconds);
+        }
+    }
+
     void answerLoad(int code, const std::string& placement, const std::string& adId, uint64_t token) {
+        const bool bannerLike = !format(code).fullScreen;
         vendor::adsim::UnitBehaviour behaviour;
+        bool reloaded = false;  // the new ad went into the view on screen
+        std::optional<std::pair<uint64_t, Ad>> comesUp;  // a waiting show comes up
+        AdShowLayout layout;
+        std::vector<uint64_t> replaced;
         {
             std::lock_guard<std::mutex> lock(mutex);
             Slot& slot = slots[{code, placement}];
             if (slot.loadToken != token) return;  // a newer load, a clear or a destroy dropped it
             slot.loadToken = 0;
             behaviour = simulation->behaviour(kNetwork, adId);
-            if (behaviour.fills) slot.loaded = Ad{adId, behaviour};
-            else slot.loaded.reset();
+            // The view on screen of a banner (not the collapsible native, whose ad each show uses up)
+            // takes the new ad; a failed reload leaves the old one up.
+            const bool inView = bannerLike && code != kNativeCollapsible && slot.showToken != 0;
+            if (behaviour.fills) {
+                slot.loaded = Ad{adId, behaviour};
+                reloaded = inView;
+                if (bannerLike && !slot.showToken && slot.waiting) {
+                    layout = *slot.waiting;
+                    comesUp = claimBanner(code, slot, layout, replaced);
+                }
+            } else if (!inView) {
+                slot.loaded.reset();
+            }
         }
-        if (behaviour.fills) {
-            trace("loaded " + std::string(format(code).name) + " " + placement);
-            emit("onLoaded", {code, placement, adId});
-        } else {
+        if (!behaviour.fills) {
             trace("no fill for " + std::string(format(code).name) + " " + placement + ": " + behaviour.error);
             emit("onLoadFail", {code, placement, adId, behaviour.error});
+            return;
+        }
+        trace("loaded " + std::string(format(code).name) + " " + placement);
+        emit("onLoaded", {code, placement, adId});
+        if (reloaded) {
+            trace("reloaded " + std::string(format(code).name) + " " + placement + " on screen");
+            emitSeen(code, placement, Ad{adId, behaviour});
+        }
+        if (comesUp) {
+            for (uint64_t view : replaced) AdViews::hide(view);
+            bringUp(code, placement, comesUp->first, comesUp->second, layout);
         }
     }
 
@@ -121,6 +265,67 @@ struct AdmobController::Core : std::enable_shared_from_this<Core> {
         AdViews::hide(view);
         if (code == kRewarded && watched && ad.behaviour.watchedToEnd) emit("onRewarded", {code, placement, ad.adId});
         emit("onDismissed", {code, placement, ad.adId});
+    }
+
+    // The expanded collapsible banner collapses to its banner size (its time ran out or its close button
+    // was tapped) and stays on screen.
+    void collapse(int code, const std::string& placement, uint64_t token) {
+        uint64_t view = 0;
+        Ad ad;
+        AdShowLayout layout;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = slots.find({code, placement});
+            if (found == slots.end() || found->second.showToken != token || !found->second.expanded ||
+                !found->second.loaded)
+                return;
+            Slot& slot = found->second;
+            slot.expanded = false;
+            view = slot.viewId;
+            ad = *slot.loaded;
+            layout = slot.layout;
+        }
+        AdViews::update(view, lookOf(code, placement, layout, ad, false), handlersOf(code, placement, token, layout));
+        trace("collapsed " + std::string(format(code).name) + " " + placement);
+        emit("onDismissed", {code, placement, ad.adId});
+    }
+
+    // The collapsible native leaves the screen by its close button or a click that closes it.
+    void takeDown(int code, const std::string& placement, uint64_t token) {
+        uint64_t view = 0;
+        std::string adId;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = slots.find({code, placement});
+            if (found == slots.end() || found->second.showToken != token) return;
+            Slot& slot = found->second;
+            slot.showToken = 0;
+            view = std::exchange(slot.viewId, 0);
+            if (slot.showing) adId = slot.showing->adId;
+            slot.showing.reset();
+        }
+        AdViews::hide(view);
+        trace("closed " + std::string(format(code).name) + " " + placement);
+        emit("onDismissed", {code, placement, adId});
+    }
+
+    // The banner-native on screen shows a fresh ad every `seconds` of frame time while it stays up.
+    void scheduleRefresh(int code, const std::string& placement, uint64_t token, double seconds) {
+        vendor::adsim::AdScheduler::after(seconds, [weak = weak_from_this(), code, placement, token, seconds] {
+            auto core = weak.lock();
+            if (!core) return;
+            std::optional<Ad> ad;
+            {
+                std::lock_guard<std::mutex> lock(core->mutex);
+                auto found = core->slots.find({code, placement});
+                if (found == core->slots.end() || found->second.showToken != token) return;
+                ad = found->second.loaded;
+            }
+            if (!ad) return;
+            core->trace("refreshed " + std::string(format(code).name) + " " + placement);
+            core->emitSeen(code, placement, *ad);
+            core->scheduleRefresh(code, placement, token, seconds);
+        });
     }
 
     void click(int code, const std::string& placement, uint64_t token) {
@@ -159,6 +364,7 @@ AdmobController::~AdmobController() {
         for (auto& [key, slot] : core_->slots) {
             if (slot.viewId) views.push_back(std::exchange(slot.viewId, 0));
             slot.showToken = 0;
+            slot.waiting.reset();
         }
     }
     for (uint64_t view : views) AdViews::hide(view);
@@ -186,70 +392,37 @@ bool AdmobController::show(int typeAds, const std::string& placement, const AdSh
     std::vector<uint64_t> replaced;  // banner-like: the view of another placement of the same format
     uint64_t token = 0;
     Core::Ad ad;
+    bool waits = false;
     {
         std::lock_guard<std::mutex> lock(core_->mutex);
         Core::Slot& slot = core_->slots[{typeAds, placement}];
-        if (!slot.loaded) return false;
-        if (!f.fullScreen && slot.showToken) return true;  // already on screen
-        if (f.fullScreen && slot.showToken) return false;  // one show at a time per placement
-        token = core_->nextToken++;
-        slot.showToken = token;
-        ad = *slot.loaded;
         if (f.fullScreen) {
+            if (!slot.loaded || slot.showToken) return false;  // one show at a time per placement
+            token = core_->nextToken++;
+            slot.showToken = token;
+            ad = *slot.loaded;
             slot.showing = std::move(slot.loaded);
             slot.loaded.reset();
         } else {
-            for (auto& [key, other] : core_->slots) {
-                if (key.first != typeAds || &other == &slot || !other.showToken) continue;
-                other.showToken = 0;
-                if (other.viewId) replaced.push_back(std::exchange(other.viewId, 0));
+            if (slot.showToken) return true;  // already on screen
+            if (!slot.loaded) {
+                // Remembered: it comes up when a load of the placement fills. The format's other
+                // placements lose theirs.
+                for (auto& [key, other] : core_->slots)
+                    if (key.first == typeAds) other.waiting.reset();
+                slot.waiting = layout;
+                waits = true;
+            } else {
+                std::tie(token, ad) = core_->claimBanner(typeAds, slot, layout, replaced);
             }
         }
     }
+    if (waits) {
+        core_->trace("show " + std::string(f.name) + " " + placement + " waits for its load");
+        return false;
+    }
     for (uint64_t view : replaced) AdViews::hide(view);
-
-    AdViewLook look;
-    look.network = kNetworkLabel;
-    look.format = f.name;
-    look.placement = placement;
-    look.fullScreen = f.fullScreen;
-    // A delay the show command carries stands; otherwise the unit's.
-    look.closeButtonAfter = layout.closeButtonAfter > 0.0 ? layout.closeButtonAfter : ad.behaviour.closeButtonSeconds;
-    look.pos = layout.pos;
-    look.width = layout.width;
-    look.height = layout.height;
-    look.dxCenter = layout.dxCenter;
-    look.dyVertical = layout.dyVertical;
-    const std::weak_ptr<Core> weak = core_;
-    AdViewHandlers handlers;
-    if (f.fullScreen) {
-        handlers.onCloseTap = [weak, typeAds, placement, token] {
-            if (auto core = weak.lock()) core->finishShow(typeAds, placement, token, false);
-        };
-    }
-    handlers.onClick = [weak, typeAds, placement, token] {
-        if (auto core = weak.lock()) core->click(typeAds, placement, token);
-    };
-    const uint64_t view = AdViews::show(std::move(look), std::move(handlers));
-    bool stillShown = false;
-    {
-        std::lock_guard<std::mutex> lock(core_->mutex);
-        Core::Slot& slot = core_->slots[{typeAds, placement}];
-        stillShown = slot.showToken == token;
-        if (stillShown) slot.viewId = view;
-    }
-    if (!stillShown) AdViews::hide(view);  // hidden or closed on another thread meanwhile
-
-    core_->trace("show " + std::string(f.name) + " " + placement);
-    core_->emit("onShowed", {typeAds, placement, ad.adId});
-    core_->emit("onImpresstion", {typeAds, placement, ad.adId});
-    core_->emit("onPaidEvent", {typeAds, placement, ad.adId, ad.behaviour.paid.precision, ad.behaviour.paid.currency,
-                                ad.behaviour.paid.micros});
-    if (f.fullScreen) {
-        vendor::adsim::AdScheduler::after(ad.behaviour.showSeconds, [weak, typeAds, placement, token] {
-            if (auto core = weak.lock()) core->finishShow(typeAds, placement, token, true);
-        });
-    }
+    core_->bringUp(typeAds, placement, token, ad, layout);
     return true;
 }
 
@@ -258,8 +431,12 @@ void AdmobController::hide(int typeAds) {
     {
         std::lock_guard<std::mutex> lock(core_->mutex);
         for (auto& [key, slot] : core_->slots) {
-            if (key.first != typeAds || !slot.showToken) continue;
+            if (key.first != typeAds) continue;
+            slot.waiting.reset();
+            if (!slot.showToken) continue;
             slot.showToken = 0;
+            slot.expanded = false;
+            if (typeAds == kNativeCollapsible) slot.showing.reset();  // its show used it up
             if (slot.viewId) views.push_back(std::exchange(slot.viewId, 0));
         }
     }
@@ -409,11 +586,18 @@ void registerAdmobController(HostRuntime& runtime) {
         // (placement, pos, width, maxH, orien, iPad, dxCenter, dyVertical, trefresh)
         {"showBnNt", 10, {S, I, I, I, I, Z, F, F, I},
          [](const JavaArgs& a) {
-             return AdShowLayout{intArg(a, 1), size(intArg(a, 2)), size(intArg(a, 3)), floatArg(a, 6), floatArg(a, 7), 0.0};
+             AdShowLayout l{intArg(a, 1), size(intArg(a, 2)), size(intArg(a, 3)), floatArg(a, 6), floatArg(a, 7), 0.0};
+             l.refreshSeconds = intArg(a, 8) > 0 ? intArg(a, 8) : 0;
+             return l;
          }},
         // (placement, pos, width, dxCenter, isHideBtClose, isLouWhenick)
         {"showNativeCl", 6, {S, I, I, F, Z, Z},
-         [](const JavaArgs& a) { return AdShowLayout{intArg(a, 1), size(intArg(a, 2)), 0.0f, floatArg(a, 3), 0.0f, 0.0}; }},
+         [](const JavaArgs& a) {
+             AdShowLayout l{intArg(a, 1), size(intArg(a, 2)), 0.0f, floatArg(a, 3), 0.0f, 0.0};
+             l.hideCloseButton = boolArg(a, 4);
+             l.closeWhenClicked = boolArg(a, 5);
+             return l;
+         }},
     };
     for (const auto& s : shows) {
         c.methodOf<C>(s.name, s.signature, J::Boolean, [code = s.code, layout = s.layout](C& self, const JavaArgs& a) -> JavaValue {

@@ -152,6 +152,8 @@ TEST_F(AdViewsTest, BannersAreDrawnAtTheirPositionAndSize) {
     AdViewLook moved = banner(1);
     moved.dxCenter = 10;
     moved.dyVertical = 20;
+    AdViewLook expanded = banner(0, "collapsible banner");
+    expanded.expanded = true;
     AdViewLook sized = banner(2);
     sized.width = 200;
     sized.height = 100;
@@ -163,6 +165,7 @@ TEST_F(AdViewsTest, BannersAreDrawnAtTheirPositionAndSize) {
         {"bottom, moved right and up", moved, 10, 20, 330, 70},
         {"center, its own size", sized, 60, 190, 260, 290},
         {"a rectangle at the bottom", banner(1, "rectangle"), 10, 0, 310, 250},
+        {"expanded at the top: five banners tall", expanded, 0, 230, 320, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,8 +15,11 @@
 
 #include "platform/android/Java.h"
 #include "platform/android/JavaProxy.h"
+#include "platform/android/host/AdViews.h"
 #include "platform/android/host/HostRuntime.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Input.h"
 #include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 #include "platform/sdks/adnetworks/AdScheduler.h"
 #include "tests/support/TestWorld.h"
@@ -27,6 +30,8 @@ using android::JavaArgs;
 using android::JavaException;
 using android::JavaObject;
 using android::JavaValue;
+using android::host::AdViews;
+using android::host::AdViewState;
 
 constexpr const char* kController = "mygame.plugin.myads.adsmob.AdsAdmobMy";
 constexpr const char* kListener = "mygame.plugin.myads.adsmob.IFAdsAdmobMy";
@@ -243,7 +248,7 @@ TEST_F(AdmobControllerTest, ABannerLikeAdStaysUntilHiddenAndADestroyReleasesIt) 
          [](JavaObject& a) { return a.call<bool>("showBannerRect", "bn_default", 2, 300.0f, 250, 0.0f, 10.0f); },
          "hideBannerRect", "destroyBannerRect"},
         {"banner-native", 10, [](JavaObject& a) { a.call<void>("loadBnNt", "bn_default", "unit/b", false); },
-         [](JavaObject& a) { return a.call<bool>("showBnNt", "bn_default", 1, -2, -2, 0, false, 0.0f, 0.0f, 20); },
+         [](JavaObject& a) { return a.call<bool>("showBnNt", "bn_default", 1, -2, -2, 0, false, 0.0f, 0.0f, 0); },
          "hideBnNt", "destroyBnNt"},
         {"collapsible native", 6, [](JavaObject& a) { a.call<void>("loadNativeCl", "bn_default", "unit/b", 0); },
          [](JavaObject& a) { return a.call<bool>("showNativeCl", "bn_default", 1, 320, 0.0f, false, true); },
@@ -257,6 +262,7 @@ TEST_F(AdmobControllerTest, ABannerLikeAdStaysUntilHiddenAndADestroyReleasesIt) 
         Listener listener;
         JavaObject ads = controller(listener);
         EXPECT_FALSE(c.show(ads));
+        ads.call<void>(c.hide);  // forgets that show, which would come up with the load
         c.load(ads);
         world.step(0.5);
         Lines expected = {"onLoaded " + code + " bn_default unit/b"};
@@ -267,10 +273,16 @@ TEST_F(AdmobControllerTest, ABannerLikeAdStaysUntilHiddenAndADestroyReleasesIt) 
         world.advance(60.0);
         EXPECT_EQ(waiting(), 0u) << "a banner-like ad closes only when hidden";
         ASSERT_TRUE(host->waitIdle());
-        EXPECT_EQ(listener.calls().size(), 4u) << "a show of the ad on screen reports nothing again";
+        expected.insert(expected.end(), shown.begin(), shown.end());
+        if (c.code == 1) expected.push_back("onDismissed 1 bn_default unit/b");  // collapsed, still up
+        EXPECT_EQ(listener.calls(), expected) << "a show of the ad on screen reports nothing again";
         ads.call<void>(c.hide);
+        if (c.code == 6) {
+            EXPECT_FALSE(c.show(ads)) << "the collapsible native's show used its ad up";
+            continue;
+        }
         EXPECT_TRUE(c.show(ads)) << "a hidden ad stays loaded";
-        for (int round = 0; round < 2; ++round) expected.insert(expected.end(), shown.begin(), shown.end());
+        expected.insert(expected.end(), shown.begin(), shown.end());
         EXPECT_EQ(listener.waitFor(expected.size()), expected);
 
         if (c.destroy) {
@@ -419,6 +431,300 @@ TEST_F(AdmobControllerTest, AControllerIsMadeOnlyWithAnActivityAndItsListener) {
             EXPECT_EQ(e.javaClass(), c.javaClass);
         }
     }
+}
+
+// The banner-like formats, each shown at the top, 300 points wide (no refresh, close button drawn).
+struct BannerFormat {
+    const char* name;
+    int code;
+    std::function<void(JavaObject&, const char* placement, const char* unit)> load;
+    std::function<bool(JavaObject&, const char* placement)> show;
+    const char* hide;
+    const char* destroy;  // null: none
+};
+
+const std::vector<BannerFormat>& bannerFormats() {
+    static const std::vector<BannerFormat> formats = {
+        {"banner", 0, [](JavaObject& a, const char* p, const char* u) { a.call<void>("loadBanner", p, u, false); },
+         [](JavaObject& a, const char* p) { return a.call<bool>("showBanner", p, 0, 300, 50, 0, false, 0.0f); },
+         "hideBanner", "destroyBanner"},
+        {"collapsible banner", 1, [](JavaObject& a, const char* p, const char* u) { a.call<void>("loadBannerCl", p, u, false); },
+         [](JavaObject& a, const char* p) { return a.call<bool>("showBannerCl", p, 0, 300, 50, 0, false, 0.0f); },
+         "hideBannerCl", "destroyBannerCl"},
+        {"rectangle banner", 2, [](JavaObject& a, const char* p, const char* u) { a.call<void>("loadBannerRect", p, u); },
+         [](JavaObject& a, const char* p) { return a.call<bool>("showBannerRect", p, 0, 300.0f, 250, 0.0f, 0.0f); },
+         "hideBannerRect", "destroyBannerRect"},
+        {"banner-native", 10, [](JavaObject& a, const char* p, const char* u) { a.call<void>("loadBnNt", p, u, false); },
+         [](JavaObject& a, const char* p) { return a.call<bool>("showBnNt", p, 0, 300, 50, 0, false, 0.0f, 0.0f, 0); },
+         "hideBnNt", "destroyBnNt"},
+        {"collapsible native", 6, [](JavaObject& a, const char* p, const char* u) { a.call<void>("loadNativeCl", p, u, 0); },
+         [](JavaObject& a, const char* p) { return a.call<bool>("showNativeCl", p, 0, 300, 0.0f, false, false); },
+         "hideNativeCl", nullptr},
+    };
+    return formats;
+}
+
+// A 320 x 480 screen, one point a pixel: a view at the top spans y 430..480 (banner) or 230..480 (large).
+class AdmobControllerBannerTest : public AdmobControllerTest {
+protected:
+    void SetUp() override {
+        engine::Screen::setResolution(320, 480);
+        AdmobControllerTest::SetUp();
+    }
+    // The views after a frame has applied what the controller did.
+    std::vector<AdViewState> viewsNow() {
+        world.step();
+        return AdViews::views();
+    }
+    void tap(float x, float y) {
+        engine::Input::tap(x, y);
+        world.step();
+    }
+    static Lines seen(int code, const std::string& placement, const std::string& unit) {
+        const std::string tail = " " + std::to_string(code) + " " + placement + " " + unit;
+        return {"onImpresstion" + tail, "onPaidEvent" + tail + " 3 EUR 5000000123L"};
+    }
+    static Lines cameUp(int code, const std::string& placement, const std::string& unit) {
+        Lines lines = {"onShowed " + std::to_string(code) + " " + placement + " " + unit};
+        for (auto& l : seen(code, placement, unit)) lines.push_back(l);
+        return lines;
+    }
+    static void add(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
+    // Nothing more than `expected` was posted (the controller's thread has run all it had).
+    void expectOnly(Listener& listener, const Lines& expected) {
+        ASSERT_TRUE(host->waitIdle());
+        EXPECT_EQ(listener.calls(), expected);
+    }
+};
+
+TEST_F(AdmobControllerBannerTest, AShowBeforeTheLoadComesUpAtItsLayoutWhenALoadFillsAndNotWhenItFails) {
+    for (const BannerFormat& f : bannerFormats()) {
+        SCOPED_TRACE(f.name);
+        const std::string code = std::to_string(f.code);
+        Listener listener;
+        JavaObject ads = controller(listener);
+        EXPECT_FALSE(f.show(ads, "p")) << "nothing loaded yet";
+        f.load(ads, "p", "unit/empty");
+        world.step(0.5);
+        Lines expected = {"onLoadFail " + code + " p unit/empty No fill."};
+        EXPECT_EQ(listener.waitFor(1), expected);
+        EXPECT_TRUE(viewsNow().empty()) << "a failed load puts nothing up";
+
+        f.load(ads, "p", "unit/b");  // the next id of the waterfall: the show still waits for it
+        world.step(0.5);
+        expected.push_back("onLoaded " + code + " p unit/b");
+        add(expected, cameUp(f.code, "p", "unit/b"));
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        const auto views = viewsNow();
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_TRUE(views[0].onScreen);
+        EXPECT_EQ(views[0].look.placement, "p");
+        EXPECT_EQ(views[0].look.pos, 0);
+        EXPECT_EQ(views[0].look.width, 300.0f);
+        EXPECT_TRUE(f.show(ads, "p")) << "on screen";
+
+        ads.call<void>(f.hide);
+        EXPECT_TRUE(viewsNow().empty());
+        expectOnly(listener, expected);
+    }
+}
+
+TEST_F(AdmobControllerBannerTest, ARememberedShowIsForgottenByAHideADestroyOrAShowOfAnotherPlacement) {
+    for (const BannerFormat& f : bannerFormats()) {
+        SCOPED_TRACE(f.name);
+        const std::string code = std::to_string(f.code);
+        Listener listener;
+        JavaObject ads = controller(listener);
+        EXPECT_FALSE(f.show(ads, "p"));
+        ads.call<void>(f.hide);
+        f.load(ads, "p", "unit/b");
+        world.step(0.5);
+        Lines expected = {"onLoaded " + code + " p unit/b"};
+        EXPECT_EQ(listener.waitFor(1), expected);
+
+        EXPECT_FALSE(f.show(ads, "q"));
+        EXPECT_FALSE(f.show(ads, "r"));  // the format's last show wins
+        f.load(ads, "q", "unit/b");
+        world.step(0.5);
+        expected.push_back("onLoaded " + code + " q unit/b");
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        EXPECT_TRUE(viewsNow().empty());
+        expectOnly(listener, expected);
+
+        if (f.destroy) {
+            ads.call<void>(f.destroy);
+            f.load(ads, "r", "unit/b");
+            world.step(0.5);
+            expected.push_back("onDesTroyAd " + code + " p unit/b");
+            expected.push_back("onDesTroyAd " + code + " q unit/b");
+            expected.push_back("onLoaded " + code + " r unit/b");
+            EXPECT_EQ(listener.waitFor(expected.size()), expected);
+            EXPECT_TRUE(viewsNow().empty());
+            expectOnly(listener, expected);
+        }
+    }
+}
+
+TEST_F(AdmobControllerBannerTest, AReloadOnScreenKeepsTheViewAndReportsTheNewAdAFailedOneKeepsTheOld) {
+    for (const BannerFormat& f : bannerFormats()) {
+        if (f.code == 6) continue;  // its loads wait for the next show (below)
+        SCOPED_TRACE(f.name);
+        const std::string code = std::to_string(f.code);
+        Listener listener;
+        JavaObject ads = controller(listener);
+        f.load(ads, "p", "unit/b");
+        world.step(0.5);
+        ASSERT_EQ(listener.waitFor(1).size(), 1u);
+        ASSERT_TRUE(f.show(ads, "p"));
+        const auto before = viewsNow();
+        ASSERT_EQ(before.size(), 1u);
+
+        f.load(ads, "p", "unit/c");
+        world.step(0.5);
+        Lines expected = {"onLoaded " + code + " p unit/b"};
+        add(expected, cameUp(f.code, "p", "unit/b"));
+        expected.push_back("onLoaded " + code + " p unit/c");
+        add(expected, seen(f.code, "p", "unit/c"));
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        f.load(ads, "p", "unit/empty");
+        world.step(0.5);
+        expected.push_back("onLoadFail " + code + " p unit/empty No fill.");
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+
+        const auto after = viewsNow();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].id, before[0].id) << "the view stays through the reloads";
+        EXPECT_TRUE(after[0].onScreen);
+        tap(20, 470);
+        expected.push_back("onClick " + code + " p unit/c");
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        if (f.code != 1) expectOnly(listener, expected);  // the collapsible collapses later
+    }
+}
+
+TEST_F(AdmobControllerBannerTest, TheCollapsibleComesUpExpandedAndCollapsesByItsTimeOrItsCloseButtonStayingUp) {
+    Listener listener;
+    JavaObject ads = controller(listener);
+    ads.call<void>("loadBannerCl", "cl_home", "unit/b", false);
+    world.step(0.5);
+    ASSERT_EQ(listener.waitFor(1).size(), 1u);
+    ASSERT_TRUE(ads.call<bool>("showBannerCl", "cl_home", 1, 0, 0, 0, false, 0.0f));
+    Lines expected = {"onLoaded 1 cl_home unit/b"};
+    add(expected, cameUp(1, "cl_home", "unit/b"));
+    EXPECT_EQ(listener.waitFor(expected.size()), expected);
+    auto views = viewsNow();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_TRUE(views[0].look.expanded);
+    EXPECT_TRUE(views[0].closeButtonShown);
+
+    world.step(5.0 - 0.05);  // the unit's show time
+    expectOnly(listener, expected);
+    world.step(0.1);
+    expected.push_back("onDismissed 1 cl_home unit/b");
+    EXPECT_EQ(listener.waitFor(expected.size()), expected);
+    const uint64_t id = views[0].id;
+    views = viewsNow();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].id, id);
+    EXPECT_TRUE(views[0].onScreen) << "collapsed, still on screen";
+    EXPECT_FALSE(views[0].look.expanded);
+    EXPECT_FALSE(views[0].closeButtonShown);
+    tap(304, 234);  // where the close box was: the game's now
+    world.advance(30.0);
+    EXPECT_EQ(waiting(), 0u);
+    expectOnly(listener, expected);
+
+    // Shown again: expanded again, and its close button collapses it at once.
+    ads.call<void>("hideBannerCl");
+    ASSERT_TRUE(ads.call<bool>("showBannerCl", "cl_home", 1, 0, 0, 0, false, 0.0f));
+    add(expected, cameUp(1, "cl_home", "unit/b"));
+    EXPECT_EQ(listener.waitFor(expected.size()), expected);
+    world.step();
+    tap(304, 234);  // the close box: top-right of the 320 x 250 view at the bottom
+    expected.push_back("onDismissed 1 cl_home unit/b");
+    EXPECT_EQ(listener.waitFor(expected.size()), expected);
+    world.advance(10.0);
+    views = viewsNow();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_FALSE(views[0].look.expanded);
+    expectOnly(listener, expected);
+}
+
+TEST_F(AdmobControllerBannerTest, TheCollapsibleNativeClosesByItsButtonOrAClickThatClosesAndEachShowUsesUpItsAd) {
+    const struct {
+        const char* name;
+        bool hideCloseButton, closeWhenClicked;
+        float tapX, tapY;  // top-left corner of the ad, or its close box
+        const char* after;  // the callbacks of the tap
+    } cases[] = {
+        {"its close button", false, false, 304.0f, 234.0f, "onDismissed"},
+        {"a click that closes", true, true, 20.0f, 240.0f, "onClick onDismissed"},
+        {"a click", false, false, 20.0f, 240.0f, "onClick"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listener listener;
+        JavaObject ads = controller(listener);
+        ads.call<void>("loadNativeCl", "cl_home", "unit/b", 0);
+        world.step(0.5);
+        ASSERT_EQ(listener.waitFor(1).size(), 1u);
+        ASSERT_TRUE(ads.call<bool>("showNativeCl", "cl_home", 1, 320, 0.0f, c.hideCloseButton, c.closeWhenClicked));
+        Lines expected = {"onLoaded 6 cl_home unit/b"};
+        add(expected, cameUp(6, "cl_home", "unit/b"));
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        auto views = viewsNow();
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_EQ(views[0].closeButtonShown, !c.hideCloseButton);
+
+        // A load while it is up waits for the next show.
+        ads.call<void>("loadNativeCl", "cl_home", "unit/c", 0);
+        world.step(0.5);
+        expected.push_back("onLoaded 6 cl_home unit/c");
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+
+        tap(c.tapX, c.tapY);
+        const std::string after = c.after;
+        if (after.find("onClick") != std::string::npos) expected.push_back("onClick 6 cl_home unit/b");
+        if (after.find("onDismissed") != std::string::npos) expected.push_back("onDismissed 6 cl_home unit/b");
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        const bool closed = after.find("onDismissed") != std::string::npos;
+        EXPECT_EQ(viewsNow().size(), closed ? 0u : 1u);
+        expectOnly(listener, expected);
+        if (!closed) ads.call<void>("hideNativeCl");
+
+        ASSERT_TRUE(ads.call<bool>("showNativeCl", "cl_home", 1, 320, 0.0f, false, false)) << "with the ad loaded meanwhile";
+        add(expected, cameUp(6, "cl_home", "unit/c"));
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+        ads.call<void>("hideNativeCl");
+        EXPECT_FALSE(ads.call<bool>("showNativeCl", "cl_home", 1, 320, 0.0f, false, false)) << "used up by its show";
+        EXPECT_TRUE(viewsNow().empty());
+        expectOnly(listener, expected);
+    }
+}
+
+TEST_F(AdmobControllerBannerTest, TheBannerNativeReportsAFreshAdEveryRefreshTimeWhileItIsUp) {
+    Listener listener;
+    JavaObject ads = controller(listener);
+    ads.call<void>("loadBnNt", "bn_default", "unit/b", false);
+    world.step(0.5);
+    ASSERT_EQ(listener.waitFor(1).size(), 1u);
+    ASSERT_TRUE(ads.call<bool>("showBnNt", "bn_default", 1, 0, 0, 0, false, 0.0f, 0.0f, 20));
+    Lines expected = {"onLoaded 10 bn_default unit/b"};
+    add(expected, cameUp(10, "bn_default", "unit/b"));
+    EXPECT_EQ(listener.waitFor(expected.size()), expected);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        world.step(20.0 - 0.001);
+        EXPECT_EQ(waiting(), 1u);
+        expectOnly(listener, expected);
+        world.step(0.002);
+        add(expected, seen(10, "bn_default", "unit/b"));
+        EXPECT_EQ(listener.waitFor(expected.size()), expected);
+    }
+    ads.call<void>("hideBnNt");
+    world.advance(40.0);
+    EXPECT_EQ(waiting(), 0u) << "a hidden banner-native refreshes no more";
+    expectOnly(listener, expected);
 }
 
 }  // namespace
