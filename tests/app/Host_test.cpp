@@ -335,7 +335,9 @@ TEST_F(HostTest, TheSessionDemoRunsWithEveryAdRequestRefusedWhenNothingFills) {
     EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_NE(run.out.find(" demo=session gestures=25/25 placed=4 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (8)"), std::string::npos) << run.out << "no ad card";
-    EXPECT_EQ(run.err.find("AdsAdmobMy: show "), std::string::npos) << "nothing was shown";
+    // A banner is asked for before its load: the controller keeps the show until a load fills, which never comes.
+    EXPECT_EQ(occurrences(run.err, "AdsAdmobMy: show "), occurrences(run.err, " waits for its load\n"))
+        << "nothing was shown";
     EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 2u);
     std::ifstream analyticsFile(data / "analytics.jsonl");
     const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
