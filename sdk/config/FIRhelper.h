@@ -205,6 +205,8 @@ public:
     // ---- Cloud messaging (FIRhelperMessaging.cpp; called on the messaging service's thread) ----
     void OnTokenReceived(const vendor::messaging::TokenReceivedEventArgs& token);
     void OnMessageReceived(const vendor::messaging::MessageReceivedEventArgs& e);
+    // Queues on MainThreadDispatcher a routine that waits 5 s and ends; nothing else follows. Any thread.
+    static void callUpdateGcm();
 
 private:
     void onDependencies(int status);

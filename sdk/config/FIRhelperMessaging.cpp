@@ -3,6 +3,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SdkUtil.h"
@@ -27,7 +28,17 @@ std::string cut(std::string_view text) {
     return std::string(text);
 }
 
+engine::Routine waitUpdateGcm() { co_await engine::waitSeconds(5.0); }
+
 }  // namespace
+
+void FIRhelper::callUpdateGcm() {
+    try {
+        MainThreadDispatcher::Instance().Enqueue(waitUpdateGcm());
+    } catch (const MainThreadQueueMissing&) {
+        engine::Log::warning("mysdk: fir callUpdateGcm dropped: no MainThreadDispatcher in the scene");
+    }
+}
 
 // Both callbacks arrive on the messaging service's thread: they only capture what they were given and
 // hand it to the main thread, with a handle that tells the main-thread step whether this front still

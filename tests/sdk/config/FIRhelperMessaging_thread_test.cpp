@@ -122,6 +122,8 @@ TEST_F(FIRhelperMessagingThreadTest, WithoutTheMainThreadQueueCallbacksAreDroppe
     ASSERT_TRUE(vendors.messaging->waitIdle());
     EXPECT_TRUE(world.log().contains("mysdk: fir token dropped: no MainThreadDispatcher in the scene"));
     EXPECT_TRUE(world.log().contains("mysdk: fir message dropped: no MainThreadDispatcher in the scene"));
+    FIRhelper::callUpdateGcm();
+    EXPECT_TRUE(world.log().contains("mysdk: fir callUpdateGcm dropped: no MainThreadDispatcher in the scene"));
     for (const auto& line : world.log().lines()) EXPECT_EQ(line.text.find("abcdef"), std::string::npos);
 }
 
