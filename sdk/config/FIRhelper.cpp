@@ -82,7 +82,7 @@ void FIRhelper::awake() {
              std::to_string(AdmobRevenewDivide()));
     }
     engine::Analytics::customEvent("Login", {{"Login", "1"}});
-    // Pruning old promotion clicks belongs to the cross-promotion list, which is not built yet.
+    checkOvertimePromoClick();
     listWaitLog().clear();  // events logged before this front existed are dropped
     // A front made after the services came up in this process takes over their state.
     if (process().servicesReady) statusInitFir = 1;

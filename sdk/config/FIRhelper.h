@@ -8,6 +8,7 @@
 // services' completions arrive there in a later frame, and the messaging callbacks, raised on the
 // messaging service's own thread, are handed over through MainThreadDispatcher.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/sdks/messaging/Messaging.h"
+#include "sdk/services/PromoGameOb.h"
+
+namespace MyJson {
+class JsonValue;
+}
 
 namespace mygame::sdk {
 
@@ -132,7 +138,37 @@ public:
     void getListSkuApp();
 
     // ---- Cross-promotion (FIRhelperPromo.cpp) ----
+    // The list of the maker's other games is kept in the settings store ("cf_game_promo", written by the
+    // JSON writer). Clicks are remembered per kind (promotion widgets, native slots) as "pkg,millis"
+    // entries joined by ";"; a clicked game goes behind the unclicked ones. A stored list that cannot be
+    // read makes the picks answer none with a log line. Main thread only.
+    //
+    // Reads the remote "cf_game_promo_android": a higher "ver" empties the stored list and the next
+    // games first; the list is rewritten when it holds a package the stored one lacks. A value that is
+    // not a well-formed list is refused with "mysdk: fir ex=..." and changes nothing.
     void parserPromo();
+    // Drops promotion-widget clicks older than a day (and, with them, entries of another shape).
+    void checkOvertimePromoClick();
+    // The game of the promotion widgets: the current one, else the stored next game when unclicked, else
+    // the first unclicked game; none when every game is clicked or there is no list.
+    std::shared_ptr<PromoGameOb> getGamePromo();
+    std::shared_ptr<PromoGameOb> nextGamePromo();
+    // The game of native slots: only games with the orientation's image ("ad_v" for 0, "ad_h" for 1);
+    // when every such game is clicked, the native click memory is emptied and a clicked game answers.
+    std::shared_ptr<PromoGameOb> getGame4Native(int32_t orient);
+    std::shared_ptr<PromoGameOb> nextPromo4Native();
+    // The first unclicked game whose icon is in the image cache, else the first cached one, else none.
+    std::shared_ptr<PromoGameOb> getGameHasIcon();
+    // Up to `num` games from the stored start index, unclicked first; none for a count of 0 or less or
+    // without a list.
+    std::optional<std::vector<std::shared_ptr<PromoGameOb>>> getListGamePromo(int32_t num);
+    // A click in a promotion widget / a native slot: remembered, reported (analytics, attribution),
+    // the current game picked again when it was the one clicked, and the game's link or store page opened.
+    void onClickPromoGame(const std::shared_ptr<PromoGameOb>& game);
+    void onclickNativePromo(const std::shared_ptr<PromoGameOb>& game);
+
+    std::shared_ptr<PromoGameOb> gamePromoCurr;    // the promotion widgets' game; null: none picked
+    std::shared_ptr<PromoGameOb> gameNtPromoCurr;  // the native slots' game; null: none picked
 
     // ---- Analytics ----
     static void logEvent(std::string_view name);
@@ -179,6 +215,8 @@ public:
     // ---- Cloud messaging (FIRhelperMessaging.cpp; called on the messaging service's thread) ----
     void OnTokenReceived(const vendor::messaging::TokenReceivedEventArgs& token);
     void OnMessageReceived(const vendor::messaging::MessageReceivedEventArgs& e);
+    // Queues on MainThreadDispatcher a routine that waits 5 s and ends; nothing else follows. Any thread.
+    static void callUpdateGcm();
 
 private:
     void onDependencies(int status);
@@ -189,6 +227,18 @@ private:
     // ---- Flat remote settings: private (FIRhelperFlat.cpp) ----
 
     // ---- Cross-promotion and messaging: private (FIRhelperPromo.cpp, FIRhelperMessaging.cpp) ----
+    // A record of one game object of the list (members that are not texts read as empty).
+    static PromoGameOb getGameObFromData(const MyJson::JsonValue& gameData);
+    // Asks the image loader for the first icon of up to 5 games from the one of `pkgstart` (the first
+    // game when it is empty or not in the list), skipping icons already cached.
+    static void downLoadIconPromoGame(const MyJson::JsonValue& listmemgames, std::string_view pkgstart);
+    // The click handling shared by both kinds of widget.
+    void onClickPromo(const PromoGameOb& game, const char* clickKey, const char* eventName, bool native);
+    // The orientation gameNtPromoCurr was picked for: the 10 s memo answers it only for that orientation.
+    int32_t ntPromoOrient_ = -1;
+    // The messaging steps run on the main thread.
+    void handleToken(const std::string& token);
+    static void handleMessage(const vendor::messaging::Message& message);
 
     bool isInstance_ = false;
     vendor::messaging::Messaging::TokenEvent::Subscription tokenSubscription_;
