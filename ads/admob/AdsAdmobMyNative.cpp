@@ -68,8 +68,9 @@ std::shared_ptr<void> held(Subscription subscription) {
     return std::make_shared<Subscription>(std::move(subscription));
 }
 
+// Tells a waiting view its load failed, once; a view that is gone hears nothing (its slot went with it).
 void failOnce(const std::shared_ptr<Object4LoadNative>& entry) {
-    if (!entry || !entry->cbLoad) return;
+    if (!entry || !entry->cbLoad || !entry->adNative) return;
     AdCallBack cb = std::move(entry->cbLoad);
     entry->cbLoad = nullptr;
     cb(AD_State::AD_LOAD_FAIL);
