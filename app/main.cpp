@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/sdks/mobileads/MobileAds.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         // then the same however busy the machine is.
         if (options.fast) eng->addFrameHook(engine::FramePhase::PostLateUpdate, [&javaHost] { javaHost->waitIdle(); });
         auto vendors = app::installVendorServices(options);
+        // The mobile ads SDK itself (the in-scene native ads load through it), on the same simulation.
+        auto mobileAds = vendor::mobileads::MobileAds::install(
+            std::make_shared<vendor::mobileads::MobileAds>(adNetworks.value()));
         app::writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");
         app::registerScenes(*eng);
         if (!eng->loadScene(0)) return 1;
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
         const bool recorded = recording.end();
         javaHost->waitIdle();  // the plugin's thread may still be sending native messages to the engine
         eng.reset();
+        mobileAds.uninstall();
         vendors.reset();
         javaInstallation.uninstall();
         std::printf("loopstage: frames=%lld simulated=%.3fs wall=%.3fs data=%s%s\n", static_cast<long long>(stats.frames),

@@ -115,6 +115,7 @@ void AdsAdmobMy::onDestroy() {
     // outlives the adapter.
     closeClickGate();
     subscriptions_.clear();
+    endNatives();
 }
 
 AdsAdmobMyBridge* AdsAdmobMy::bridge() { return AdsAdmobMyBridge::Instance(); }

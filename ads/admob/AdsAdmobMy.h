@@ -26,6 +26,12 @@
 #include "ads/orchestration/AdsBase.h"
 #include "platform/engine/Routine.h"
 
+namespace vendor::mobileads {
+class AdLoader;
+class NativeAd;
+struct AdValue;
+}  // namespace vendor::mobileads
+
 namespace mygame::sdk {
 
 class AdsAdmobMyBridge;
@@ -145,7 +151,9 @@ public:
     float bnDxCenter = 0.0f, bnClDxCenter = 0.0f, bnRectDxCenter = 0.0f, bnRectDyVertical = 0.0f;
     bool isShowHighPriorityBanner = false, isBannerHigh = false, isShowingCollapse = false;
     int32_t flagChangecl2Nm = 0, statusShowCl = 0, StatusClViewShow = 0;
-    // In-scene natives (AdsAdmobMyNative.cpp).
+    // In-scene natives (AdsAdmobMyNative.cpp), loaded through the mobile ads SDK itself, not the
+    // controller: the views waiting for a load, by loader id; the records bound to views; the records views
+    // released (at most 3); the loaded records nobody waited for, by placement (at most 3 each).
     std::map<int64_t, std::shared_ptr<Object4LoadNative>> dicAdsNative;
     std::vector<std::shared_ptr<AdsNativeAdmob>> listAdNativeUse, listAdNativeFree;
     std::map<std::string, std::shared_ptr<AdsNativeMemAdmob>, std::less<>> dicMemNew;
@@ -360,6 +368,42 @@ private:
     void subscribeCollapsibles();
 
     // ---- In-scene natives: private (AdsAdmobMyNative.cpp) ----
+    // One attempt in flight: its loader and event subscriptions, and whether it refills "nt_default_more".
+    struct NativeLoad {
+        std::shared_ptr<vendor::mobileads::AdLoader> loader;
+        std::vector<std::shared_ptr<void>> subscriptions;
+        bool refill = false;
+    };
+    // One attempt on unit idxId for the waiting `entry` (null: nobody waits; `cb` then hears a failure
+    // to start).
+    void attemptNative(AdPlacementNative* adpl, int idxId, std::shared_ptr<Object4LoadNative> entry, AdCallBack cb,
+                       bool refill);
+    void loadNativeFor(std::string placement, AdsNativeObject* ad, AdCallBack cb, bool refill);
+    // The loader events, on the main thread (the SDK's thread hands them over).
+    void HandleNativeAdLoaded(const std::string& placement, const std::string& adsId, uint64_t loader,
+                              std::shared_ptr<vendor::mobileads::NativeAd> ad);
+    void HandleAdFailedToLoad(const std::string& placement, int idxId, const std::string& adsId, uint64_t loader,
+                              const std::string& message);
+    void HandleNativeAdPaidEvent(const vendor::mobileads::AdValue& value);
+    // Takes the oldest record of the first non-empty memory of `placement`, placement + "_more",
+    // "nt_default_more", "nt_default"; null when all are empty.
+    std::shared_ptr<AdsNativeAdmob> getNativeMem(const std::string& placement);
+    // Appends `record` to its placement's memory, destroying the oldest beyond the memory's size.
+    void keepInMem(std::shared_ptr<AdsNativeAdmob> record);
+    void bindNative(AdsNativeObject& view, const std::shared_ptr<AdsNativeAdmob>& record);
+    // Gives `record`'s ad to `view` to draw; afterwards the view's other records are released.
+    void handOverNative(AdsNativeObject& view, const std::shared_ptr<AdsNativeAdmob>& record,
+                        const std::string& placement, AdCallBack cb);
+    // Releases every in-use record bound to `view` but `keep`: shown ones to the free pool, ones never
+    // shown back to their memory.
+    void releaseNatives(AdsNativeObject& view, const AdsNativeAdmob* keep);
+    void trimFreeNatives();
+    void endNatives();
+
+    std::map<uint64_t, NativeLoad> nativeLoads_;
+    uint64_t nativeAsked_ = 0;
+    bool refillPending_ = false;                // a refill of "nt_default_more" is queued or loading
+    const AdsNativeAdmob* handing_ = nullptr;  // the record being given to a view right now
 };
 
 }  // namespace mygame::sdk
