@@ -298,6 +298,53 @@ private:
     // ---- Collapsible, rectangle and native collapsible: private (AdsAdmobMyCollapse.cpp) ----
     void subscribeCollapsibles();
 
+    // The collapsible or the rectangle banner: what their shared walk needs of each.
+    struct BannerLine {
+        const char* word;        // "ads bncl " / "ads rect "
+        const char* loadName;    // "loadCollapseBanner" / "loadRectBanner"
+        const char* tryName;     // "tryLoadCollapseBanner" / "tryLoadRectBanner"
+        const char* loadedName;  // the handlers' log words
+        const char* failedName;
+        int lookupType;  // getPlBanner's type: 1 collapsible, 2 rectangle
+        AdPlacementTable<AdPlacementBanner> AdsBase::*table;
+        bool AdsAdmobMy::*isNew;
+        float AdsAdmobMy::*timer;  // the format's auto-reload timer
+        void (*load)(AdsAdmobMyBridge&, const std::string& placement, const std::string& adsId);
+        bool isCollapse;
+    };
+    static const BannerLine kCollapse;
+    static const BannerLine kRect;
+
+    // A load: busy records keep the callback; an idle or loaded record starts a new pass at the top.
+    void beginBannerLoad(const BannerLine& line, const std::string& placement, AdCallBack cb);
+    void bannerAttempt(const BannerLine& line, AdPlacementBanner* adpl);
+    // The pass ran out: its callbacks hear AD_LOAD_FAIL at the next queue pass, then the collapsible
+    // falls back to the normal banner when nobody was waiting for it.
+    void bannerRunOut(const BannerLine& line, AdPlacementBanner* adpl);
+    void collapseFallBack(AdPlacementBanner* adpl, bool hadCallback);
+    // The show step once the record is found and its show fields are set; `send` sends the show command.
+    bool showBannerLine(const BannerLine& line, AdPlacementBanner* adpl, const std::function<void()>& send,
+                        AdCallBack cb);
+    void onBannerLineLoaded(const BannerLine& line, const std::string& placement, const std::string& adsId);
+    void onBannerLineFailed(const BannerLine& line, const std::string& placement, const std::string& err);
+    void onBannerLineImpression(const BannerLine& line, const std::string& placement);
+    void onBannerClOpen(const std::string& placement);
+    void onBannerClClose(const std::string& placement);
+    // Hides (or, with destroy, also unloads) every record of the line's table.
+    void clearBannerLine(const BannerLine& line, bool destroy);
+
+    void onNtClLoaded(const std::string& placement);
+    void onNtClFailed(const std::string& placement, const std::string& err);
+    void onNtClShowed(const std::string& placement);
+    void onNtClImpression(const std::string& placement);
+    void onNtClFailedToShow(const std::string& placement, const std::string& err);
+    void onNtClDismissed(const std::string& placement);
+
+    // A banner click on a controller thread: `work` runs on the main thread, through the gate.
+    static void bannerClicked(const std::weak_ptr<ClickGate>& gate, std::function<void(AdsAdmobMy&)> work);
+    // The callbacks waiting for `record`'s load, taken off it in the order they are answered.
+    std::vector<AdCallBack> takeLoadCbs(AdPlacementBase* record);
+
     // ---- In-scene natives: private (AdsAdmobMyNative.cpp) ----
 };
 
