@@ -8,10 +8,11 @@
 // (AdsAdmobMyFull.cpp) and rewarded ads (AdsAdmobMyGift.cpp) walk their placement's waterfall one unit
 // per attempt, highest floor first, and report every state once, in order, to the caller's callback.
 // App-open ads (AdsAdmobMyOpen.cpp) and the native and multi-native full-screen ads
-// (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. The normal banner and the
-// banner-native (AdsAdmobMyBanner.cpp), the collapsible and rectangle banners, the native collapsible
-// and the banner clocks (AdsAdmobMyCollapse.cpp) and the in-scene natives (AdsAdmobMyNative.cpp) are
-// being built: until then their operations answer as AdsBase does (loads AD_LOAD_FAIL, shows false).
+// (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. The collapsible and
+// rectangle banners, the native collapsible and the banner clocks live in AdsAdmobMyCollapse.cpp. The
+// normal banner and the banner-native (AdsAdmobMyBanner.cpp) and the in-scene natives
+// (AdsAdmobMyNative.cpp) are being built: until then their operations answer as AdsBase does (loads
+// AD_LOAD_FAIL, shows false).
 #include <cstdint>
 #include <functional>
 #include <map>
