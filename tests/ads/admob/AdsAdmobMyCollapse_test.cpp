@@ -347,10 +347,15 @@ TEST(AdmobBannerClocks, ReloadsRunOnScaledFrameTimeOnlyWhenConfigured) {
         w.w.world.advance(c.before);
         EXPECT_EQ(w.ids(c.format->loadMethod).size(), 2u) << "no reload yet";
         if (c.after > 0) {
-            w.w.world.advance(c.after - c.before);
+            double waited = c.before;
+            while (w.admob.*(c.format->timer) >= 0.0f && waited < c.after) {
+                w.step();
+                waited += 1.0 / 60.0;
+            }
+            EXPECT_EQ(w.admob.*(c.format->timer), -1.0f) << "fired by " << c.after << " s";
             EXPECT_TRUE(c.format->record(w.admob)->isLoading) << "loading at once";
-            EXPECT_EQ(w.admob.*(c.format->timer), -1.0f);
-            w.w.world.advance(0.15);
+            EXPECT_EQ(w.ids(c.format->loadMethod).size(), 2u) << "the attempt comes 0.1 s later";
+            w.w.world.advance(0.12);
             EXPECT_EQ(w.ids(c.format->loadMethod), (std::vector<std::string>{kA, kB, kA})) << "from the top unit";
             EXPECT_EQ(w.admob.*(c.format->timer), -1.0f) << "stopped until the new banner loads";
             w.event(*c.format, "onLoaded");
