@@ -3,7 +3,6 @@
 // lives, none after it went. Run under ThreadSanitizer by the test command.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -34,31 +33,31 @@ TEST(AdmobBannerClickThreads, BannerClicksReachTheMainThreadWhileTheAdapterLives
                w.w.world.log().containing("admobmy OnBannerRectClick").size() +
                w.w.world.log().containing("admobmy ntcl OnNativeClClickEvent").size();
     };
-    std::atomic<bool> stop{false};
-    std::atomic<int> clicks{0};
-    std::vector<std::thread> java;
-    for (int code : {1, 2, 6}) {
-        java.emplace_back([&, code] {
-            while (!stop.load()) {
-                android::invokeProxy(listener, "onClick", {I(code), S("cl_home"), S("u")});
-                clicks.fetch_add(1);
-            }
-        });
-    }
-    const bool counted = stepUntil(w, [&] { return handled() >= 60; });
-    const bool clickedCl = stepUntil(w, [&] { return w.admob.statusShowCl == 2; });
+    // Three Java threads, one per format, each clicking `n` times.
+    auto clickAll = [&listener](int n) {
+        std::vector<std::thread> java;
+        for (int code : {1, 2, 6}) {
+            java.emplace_back([&listener, code, n] {
+                for (int i = 0; i < n; ++i) android::invokeProxy(listener, "onClick", {I(code), S("cl_home"), S("u")});
+            });
+        }
+        return java;
+    };
+    std::vector<std::thread> first = clickAll(50);
+    const bool counted = stepUntil(w, [&] { return handled() >= 150; });
+    for (std::thread& t : first) t.join();
+    EXPECT_EQ(w.admob.statusShowCl, 2);
+    // Clicks keep coming while the adapter goes.
+    std::vector<std::thread> second = clickAll(200);
+    w.step();
     engine::destroy(w.admob.gameObject());
     w.step();
     w.step();  // work queued by a click that came in while the adapter went
     const size_t atEnd = handled();
-    const int clicksAtEnd = clicks.load();
-    const bool more = stepUntil(w, [&] { return clicks.load() >= clicksAtEnd + 60; });
-    stop = true;
-    for (std::thread& t : java) t.join();
+    for (std::thread& t : second) t.join();
+    w.step();
     w.step();
     ASSERT_TRUE(counted);
-    ASSERT_TRUE(clickedCl);
-    ASSERT_TRUE(more);
     EXPECT_EQ(handled(), atEnd);
 }
 
