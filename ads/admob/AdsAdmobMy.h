@@ -9,10 +9,9 @@
 // per attempt, highest floor first, and report every state once, in order, to the caller's callback.
 // App-open ads (AdsAdmobMyOpen.cpp) and the native and multi-native full-screen ads
 // (AdsAdmobMyNativeFull.cpp) walk and report the same way on their own tables. The normal banner and the
-// banner-native (AdsAdmobMyBanner.cpp) share one banner walk. The collapsible and rectangle banners, the
-// native collapsible and the banner clocks (AdsAdmobMyCollapse.cpp) and the in-scene natives
-// (AdsAdmobMyNative.cpp) are being built: until then their operations answer as AdsBase does (loads
-// AD_LOAD_FAIL, shows false).
+// banner-native (AdsAdmobMyBanner.cpp) share one banner walk; the collapsible and rectangle banners share
+// another, beside the native collapsible and the banner clocks (AdsAdmobMyCollapse.cpp). The in-scene
+// natives (AdsAdmobMyNative.cpp) load through the mobile ads SDK itself, not the controller.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -366,6 +365,53 @@ private:
 
     // ---- Collapsible, rectangle and native collapsible: private (AdsAdmobMyCollapse.cpp) ----
     void subscribeCollapsibles();
+
+    // The collapsible or the rectangle banner: what their shared walk needs of each.
+    struct ClLine {
+        const char* word;        // "ads bncl " / "ads rect "
+        const char* loadName;    // "loadCollapseBanner" / "loadRectBanner"
+        const char* tryName;     // "tryLoadCollapseBanner" / "tryLoadRectBanner"
+        const char* loadedName;  // the handlers' log words
+        const char* failedName;
+        int lookupType;  // getPlBanner's type: 1 collapsible, 2 rectangle
+        AdPlacementTable<AdPlacementBanner> AdsBase::*table;
+        bool AdsAdmobMy::*isNew;
+        float AdsAdmobMy::*timer;  // the format's auto-reload timer
+        void (*load)(AdsAdmobMyBridge&, const std::string& placement, const std::string& adsId);
+        bool isCollapse;
+    };
+    static const ClLine kCollapse;
+    static const ClLine kRect;
+
+    // A load: busy records keep the callback; an idle or loaded record starts a new pass at the top.
+    void beginBannerLoad(const ClLine& line, const std::string& placement, AdCallBack cb);
+    void clAttempt(const ClLine& line, AdPlacementBanner* adpl);
+    // The pass ran out: its callbacks hear AD_LOAD_FAIL at the next queue pass, then the collapsible
+    // falls back to the normal banner when nobody was waiting for it.
+    void bannerRunOut(const ClLine& line, AdPlacementBanner* adpl);
+    void collapseFallBack(AdPlacementBanner* adpl, bool hadCallback);
+    // The show step once the record is found and its show fields are set; `send` sends the show command.
+    bool showBannerLine(const ClLine& line, AdPlacementBanner* adpl, const std::function<void()>& send,
+                        AdCallBack cb);
+    void onBannerLineLoaded(const ClLine& line, const std::string& placement, const std::string& adsId);
+    void onBannerLineFailed(const ClLine& line, const std::string& placement, const std::string& err);
+    void onBannerLineImpression(const ClLine& line, const std::string& placement);
+    void onBannerClOpen(const std::string& placement);
+    void onBannerClClose(const std::string& placement);
+    // Hides (or, with destroy, also unloads) every record of the line's table.
+    void clearBannerLine(const ClLine& line, bool destroy);
+
+    void onNtClLoaded(const std::string& placement);
+    void onNtClFailed(const std::string& placement, const std::string& err);
+    void onNtClShowed(const std::string& placement);
+    void onNtClImpression(const std::string& placement);
+    void onNtClFailedToShow(const std::string& placement, const std::string& err);
+    void onNtClDismissed(const std::string& placement);
+
+    // A banner click on a controller thread: `work` runs on the main thread, through the gate.
+    static void bannerClicked(const std::weak_ptr<ClickGate>& gate, std::function<void(AdsAdmobMy&)> work);
+    // The callbacks waiting for `record`'s load, taken off it in the order they are answered.
+    std::vector<AdCallBack> takeLoadCbs(AdPlacementBase* record);
 
     // ---- In-scene natives: private (AdsAdmobMyNative.cpp) ----
     // One attempt in flight: its loader and event subscriptions, and whether it refills "nt_default_more".

@@ -325,6 +325,7 @@ public:
     bool isPreBannerWhenCloseNtCl = false;  // step the circle back when the native collapsible closes
     int32_t ntclCountShowing = 0;           // native collapsibles on screen (kept by the AdMob adapter)
     bool bnIsCl = false;                    // the collapsible-banner path is active for the request
+    bool isBannerClExpand = false;          // the collapsible banner is expanded (kept by the AdMob adapter)
     int32_t bnCurrShow = -1;                // key of the adapter asked to show (20: the AdMob banner-native)
     int32_t bnNmFlagCl = 0;                 // the collapsible flag of the last request after its rules
     AD_BANNER_POS bnPos = AD_BANNER_POS::TOP, bnCollapsePos = AD_BANNER_POS::TOP, bnRectPos = AD_BANNER_POS::TOP;
