@@ -292,6 +292,12 @@ private:
     // Load callbacks of every format: one kept on a record whose cbLoad already holds another waits
     // behind it, and each is answered exactly once, in order, when the record's load ends.
     void keepLoadCb(AdPlacementBase* record, AdCallBack cb);
+    // The unit to try after a failed one: the next, or the highest floor once when the format's new-ids
+    // flag `isNew` is set (the flag is cleared).
+    int32_t nextUnit(bool AdsAdmobMy::*isNew, int32_t current);
+    // The first impression after new units came clears the record's loaded mark, once per record, so
+    // the next load picks them up.
+    void checkNewUnitsOnce(bool AdsAdmobMy::*isNew, AdPlacementBase& record);
     void answerLoadCbs(AdPlacementBase* record, AD_State state);
     // Loads that arrived while their record was loading: answered right after the running load.
     std::map<const AdPlacementBase*, std::vector<AdCallBack>> joined_;

@@ -306,12 +306,7 @@ void AdsAdmobMy::onBannerLoadFailed(const BannerLine<T>& line, const std::string
     const int32_t last = static_cast<int32_t>(waterfall.list.size()) - 1;
     bool full = true;
     if (waterfall.idxCurrEcpm < last) {
-        int32_t next = waterfall.idxCurrEcpm + 1;
-        if (this->*line.isNew) {
-            // The list was replaced during the walk: start again at the highest floor.
-            this->*line.isNew = false;
-            next = 0;
-        }
+        const int32_t next = nextUnit(line.isNew, waterfall.idxCurrEcpm);
         waterfall.idxCurrEcpm = next;
         if (!isShowHighPriorityBanner || next <= waterfall.idxHighPriority) {
             bannerAttempt(line, adpl);
@@ -342,11 +337,7 @@ void AdsAdmobMy::onBannerImpression(const BannerLine<T>& line, const std::string
         return;
     }
     SdkUtil::logd(line.word + names(*adpl) + " admobmy " + line.impressionName);
-    if (this->*line.isNew && !adpl->isCheckNewIds) {
-        // Once per record: the next load loads again and picks up the new units.
-        adpl->isCheckNewIds = true;
-        adpl->isloaded = false;
-    }
+    checkNewUnitsOnce(line.isNew, *adpl);
 }
 
 template <class T>

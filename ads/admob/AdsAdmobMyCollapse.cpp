@@ -285,13 +285,7 @@ void AdsAdmobMy::onBannerLineFailed(const ClLine& line, const std::string& place
     AdECPMs& waterfall = adpl->adECPM;
     const int32_t last = static_cast<int32_t>(waterfall.list.size()) - 1;
     if (waterfall.idxCurrEcpm < last) {
-        if (this->*line.isNew) {
-            // The list was replaced during the pass: start again at the highest floor.
-            this->*line.isNew = false;
-            waterfall.idxCurrEcpm = 0;
-        } else {
-            ++waterfall.idxCurrEcpm;
-        }
+        waterfall.idxCurrEcpm = nextUnit(line.isNew, waterfall.idxCurrEcpm);
         clAttempt(line, adpl);
         return;
     }
@@ -301,12 +295,7 @@ void AdsAdmobMy::onBannerLineFailed(const ClLine& line, const std::string& place
 void AdsAdmobMy::onBannerLineImpression(const ClLine& line, const std::string& placement) {
     SdkUtil::logd(line.word + placement + " admobmy " + (line.isCollapse ? "OnBannerClImpression" : "OnBannerRectImpression"));
     AdPlacementBanner* adpl = (this->*line.table).find(placement);
-    if (!adpl) return;
-    // Once per record, after new units came: the next load reloads and picks them up.
-    if (this->*line.isNew && !adpl->isCheckNewIds) {
-        adpl->isCheckNewIds = true;
-        adpl->isloaded = false;
-    }
+    if (adpl) checkNewUnitsOnce(line.isNew, *adpl);
 }
 
 void AdsAdmobMy::onBannerClOpen(const std::string& placement) {

@@ -154,13 +154,7 @@ void AdsAdmobMy::failedAttempt(const FullLine& line, AdPlacementFull* adpl) {
     AdECPMs& waterfall = adpl->adECPM;
     const int32_t last = static_cast<int32_t>(waterfall.list.size()) - 1;
     if (waterfall.idxCurrEcpm < last) {
-        if (this->*line.isNew) {
-            // The list was replaced during the walk: start again at the highest floor.
-            this->*line.isNew = false;
-            waterfall.idxCurrEcpm = 0;
-        } else {
-            ++waterfall.idxCurrEcpm;
-        }
+        waterfall.idxCurrEcpm = nextUnit(line.isNew, waterfall.idxCurrEcpm);
         adpl->isLoading = false;
         attempt(line, adpl);
         return;
@@ -184,6 +178,20 @@ void AdsAdmobMy::failedAttempt(const FullLine& line, AdPlacementFull* adpl) {
 void AdsAdmobMy::finishLoad(AdPlacementFull* adpl, AD_State state) {
     ++walk_[adpl];  // a retry still queued for this walk does nothing
     answerLoadCbs(adpl, state);
+}
+
+int32_t AdsAdmobMy::nextUnit(bool AdsAdmobMy::*isNew, int32_t current) {
+    if (!(this->*isNew)) return current + 1;
+    // The list was replaced during the walk: start again at the highest floor, once.
+    this->*isNew = false;
+    return 0;
+}
+
+void AdsAdmobMy::checkNewUnitsOnce(bool AdsAdmobMy::*isNew, AdPlacementBase& record) {
+    if (!(this->*isNew) || record.isCheckNewIds) return;
+    // Once per record: the next load loads again and picks up the new units.
+    record.isCheckNewIds = true;
+    record.isloaded = false;
 }
 
 void AdsAdmobMy::keepLoadCb(AdPlacementBase* record, AdCallBack cb) {
