@@ -12,8 +12,6 @@
 // adapter is gone is destroyed.
 #include "ads/admob/AdsAdmobMy.h"
 
-#include <limits>
-
 #include <algorithm>
 #include <exception>
 #include <limits>
