@@ -299,6 +299,15 @@ private:
     // the next load picks them up.
     void checkNewUnitsOnce(bool AdsAdmobMy::*isNew, AdPlacementBase& record);
     void answerLoadCbs(AdPlacementBase* record, AD_State state);
+    // The callbacks waiting for `record`'s load, taken off it in the order they are answered.
+    std::vector<AdCallBack> takeLoadCbs(AdPlacementBase* record);
+    // A click on a controller thread: `work` runs on the main thread, through the gate, while the adapter lives.
+    static void throughGate(const std::weak_ptr<ClickGate>& gate, std::function<void(AdsAdmobMy&)> work);
+    // Keeps a bridge subscription until the adapter goes.
+    template <class Subscription>
+    void keep(Subscription subscription) {
+        subscriptions_.push_back(std::make_shared<Subscription>(std::move(subscription)));
+    }
     // Loads that arrived while their record was loading: answered right after the running load.
     std::map<const AdPlacementBase*, std::vector<AdCallBack>> joined_;
     // A number per started walk, so a retry queued by an earlier walk never continues a later one.
@@ -363,9 +372,6 @@ private:
                       int32_t precisionType, const std::string& currencyCode, int64_t valueMicros);
     template <class T>
     void subscribeBannerLine(const BannerLine<T>& line);
-    // A click on a controller thread: its log line and the session's click go to the main thread.
-    static void bannerClicked(const std::weak_ptr<ClickGate>& gate, const char* word, const char* clickName,
-                              const std::string& placement);
     // The walk a banner record is on: a failure queued by an earlier walk answers nothing of a later one.
     std::map<const AdPlacementBase*, uint64_t> bannerWalk_;
 
@@ -414,10 +420,6 @@ private:
     void onNtClFailedToShow(const std::string& placement, const std::string& err);
     void onNtClDismissed(const std::string& placement);
 
-    // A banner click on a controller thread: `work` runs on the main thread, through the gate.
-    static void bannerClicked(const std::weak_ptr<ClickGate>& gate, std::function<void(AdsAdmobMy&)> work);
-    // The callbacks waiting for `record`'s load, taken off it in the order they are answered.
-    std::vector<AdCallBack> takeLoadCbs(AdPlacementBase* record);
 
     // ---- In-scene natives: private (AdsAdmobMyNative.cpp) ----
     // One attempt in flight: its loader and event subscriptions, and whether it refills "nt_default_more".

@@ -350,25 +350,8 @@ void AdsAdmobMy::onBannerPaid(const BannerLine<T>& line, const std::string& plac
     FIRhelper::logEvent(line.paidEvent0);
 }
 
-void AdsAdmobMy::bannerClicked(const std::weak_ptr<ClickGate>& gate, const char* word, const char* clickName,
-                               const std::string& placement) {
-    std::shared_ptr<ClickGate> open = gate.lock();
-    if (!open) return;
-    std::lock_guard<std::mutex> lock(open->mutex);
-    if (!open->adapter) return;
-    enqueue([self = engine::Weak<AdsAdmobMy>(open->adapter), line = std::string(word) + placement + " admobmy " +
-                                                                     clickName] {
-        if (!self.get()) return;
-        SdkUtil::logd(line);
-        if (SDKManager* session = SDKManager::Instance()) session->onClickAd();
-    });
-}
-
 template <class T>
 void AdsAdmobMy::subscribeBannerLine(const BannerLine<T>& line) {
-    auto keep = [this](auto subscription) {
-        subscriptions_.push_back(std::make_shared<decltype(subscription)>(std::move(subscription)));
-    };
     using S = const std::string&;
     const BannerLine<T>* l = &line;
     keep(line.loaded().subscribe([this, l](S p, S id) { onBannerLoaded(*l, p, id); }));
@@ -376,7 +359,10 @@ void AdsAdmobMy::subscribeBannerLine(const BannerLine<T>& line) {
     keep(line.impression().subscribe([this, l](S p, S) { onBannerImpression(*l, p); }));
     // Runs on the controller's thread: the adapter is reached only through the gate.
     keep(line.click().subscribe([gate = std::weak_ptr<ClickGate>(clickGate_), l](S p, S) {
-        bannerClicked(gate, l->word, l->clickName, p);
+        throughGate(gate, [line = std::string(l->word) + p + " admobmy " + l->clickName](AdsAdmobMy&) {
+            SdkUtil::logd(line);
+            if (SDKManager* session = SDKManager::Instance()) session->onClickAd();
+        });
     }));
     keep(line.paid().subscribe([this, l](S p, S id, int32_t precision, S currency, int64_t micros) {
         onBannerPaid(*l, p, id, precision, currency, micros);

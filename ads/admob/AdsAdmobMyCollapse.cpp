@@ -97,17 +97,6 @@ const AdsAdmobMy::ClLine AdsAdmobMy::kRect = {
     false,
 };
 
-std::vector<AdCallBack> AdsAdmobMy::takeLoadCbs(AdPlacementBase* record) {
-    std::vector<AdCallBack> taken;
-    if (record->cbLoad) taken.push_back(std::move(record->cbLoad));
-    record->cbLoad = nullptr;
-    if (auto at = joined_.find(record); at != joined_.end()) {
-        for (AdCallBack& cb : at->second) taken.push_back(std::move(cb));
-        joined_.erase(at);
-    }
-    return taken;
-}
-
 // ---- The collapsible and rectangle walk ----
 
 void AdsAdmobMy::beginBannerLoad(const ClLine& line, const std::string& placement, AdCallBack cb) {
@@ -624,24 +613,9 @@ void AdsAdmobMy::onNtClDismissed(const std::string& placement) {
     if (helper) helper->onBnClCb(placement, AD_State::AD_CLOSE);
 }
 
-// ---- Clicks ----
-
-void AdsAdmobMy::bannerClicked(const std::weak_ptr<ClickGate>& gate, std::function<void(AdsAdmobMy&)> work) {
-    std::shared_ptr<ClickGate> open = gate.lock();
-    if (!open) return;
-    std::lock_guard<std::mutex> lock(open->mutex);
-    if (!open->adapter) return;
-    enqueue([self = engine::Weak<AdsAdmobMy>(open->adapter), work = std::move(work)] {
-        if (AdsAdmobMy* me = self.get()) work(*me);
-    });
-}
-
 // ---- Subscriptions ----
 
 void AdsAdmobMy::subscribeCollapsibles() {
-    auto keep = [this](auto subscription) {
-        subscriptions_.push_back(std::make_shared<decltype(subscription)>(std::move(subscription)));
-    };
     using S = const std::string&;
     using B = AdsAdmobMyBridge;
     const std::weak_ptr<ClickGate> gate = clickGate_;
@@ -657,7 +631,7 @@ void AdsAdmobMy::subscribeCollapsibles() {
         keep(impression.subscribe([this, line](S p, S) { onBannerLineImpression(*line, p); }));
         // Runs on the controller's thread: the adapter is reached only through the gate.
         keep(click.subscribe([gate, line](S p, S) {
-            bannerClicked(gate, [line, p = std::string(p)](AdsAdmobMy& me) {
+            throughGate(gate, [line, p = std::string(p)](AdsAdmobMy& me) {
                 SdkUtil::logd(line->word + p + (line->isCollapse ? " admobmy OnBannerClClick" : " admobmy OnBannerRectClick"));
                 if (SDKManager* session = SDKManager::Instance()) session->onClickAd();
                 if (line->isCollapse) me.statusShowCl = 2;  // later expansions of this banner are not counted
@@ -679,7 +653,7 @@ void AdsAdmobMy::subscribeCollapsibles() {
     keep(B::onNativeClFailedToShow().subscribe([this](S p, S, S err) { onNtClFailedToShow(p, err); }));
     keep(B::onNativeClDismissed().subscribe([this](S p, S) { onNtClDismissed(p); }));
     keep(B::onNativeClClick().subscribe([gate](S p, S) {
-        bannerClicked(gate, [p = std::string(p)](AdsAdmobMy&) {
+        throughGate(gate, [p = std::string(p)](AdsAdmobMy&) {
             SdkUtil::logd("ads bn " + p + " admobmy ntcl OnNativeClClickEvent");
             if (SDKManager* session = SDKManager::Instance()) session->onClickAd();
         });

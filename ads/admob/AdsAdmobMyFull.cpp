@@ -200,17 +200,19 @@ void AdsAdmobMy::keepLoadCb(AdPlacementBase* record, AdCallBack cb) {
     else record->cbLoad = std::move(cb);
 }
 
-void AdsAdmobMy::answerLoadCbs(AdPlacementBase* record, AD_State state) {
-    std::vector<AdCallBack> waiting;
+std::vector<AdCallBack> AdsAdmobMy::takeLoadCbs(AdPlacementBase* record) {
+    std::vector<AdCallBack> taken;
+    if (record->cbLoad) taken.push_back(std::move(record->cbLoad));
+    record->cbLoad = nullptr;
     if (auto at = joined_.find(record); at != joined_.end()) {
-        waiting = std::move(at->second);
+        for (AdCallBack& cb : at->second) taken.push_back(std::move(cb));
         joined_.erase(at);
     }
-    if (AdCallBack cb = std::move(record->cbLoad)) {
-        record->cbLoad = nullptr;
-        cb(state);
-    }
-    for (AdCallBack& cb : waiting) cb(state);
+    return taken;
+}
+
+void AdsAdmobMy::answerLoadCbs(AdPlacementBase* record, AD_State state) {
+    for (AdCallBack& cb : takeLoadCbs(record)) cb(state);
 }
 
 int AdsAdmobMy::loadedAnswer(AdPlacementFull* adpl, const FullLine& line, const std::string& placement) {
@@ -401,9 +403,6 @@ bool AdsAdmobMy::showFull(std::string placement, bool isShow2, float timeDelay, 
 void AdsAdmobMy::subscribeOnce() {
     if (subscribed_) return;
     subscribed_ = true;
-    auto keep = [this](auto subscription) {
-        subscriptions_.push_back(std::make_shared<decltype(subscription)>(std::move(subscription)));
-    };
     using S = const std::string&;
     for (const FullLine* line : {&kOpen, &kNtFull, &kMultiNtFull, &kFull, &kGift}) {
         keep(line->loaded().subscribe([this, line](S p, S) { onLoaded(*line, p); }));
@@ -444,6 +443,16 @@ void AdsAdmobMy::clicked(const std::weak_ptr<ClickGate>& gate, const FullLine& l
             FIRhelper::logEvent(me->isFullNt2 && line->clickEvent2 ? line->clickEvent2 : line->clickEvent);
         },
         0.0f);
+}
+
+void AdsAdmobMy::throughGate(const std::weak_ptr<ClickGate>& gate, std::function<void(AdsAdmobMy&)> work) {
+    std::shared_ptr<ClickGate> open = gate.lock();
+    if (!open) return;
+    std::lock_guard<std::mutex> lock(open->mutex);
+    if (!open->adapter) return;
+    enqueue([self = engine::Weak<AdsAdmobMy>(open->adapter), work = std::move(work)] {
+        if (AdsAdmobMy* me = self.get()) work(*me);
+    }, 0.0f);
 }
 
 void AdsAdmobMy::closeClickGate() {

@@ -32,6 +32,26 @@ struct States {
     }
 };
 
+// The calls of `method` the scripted controller received, as their arguments.
+inline std::vector<JavaArgs> controllerSent(const BridgeWorld& w, const std::string& method) {
+    std::vector<JavaArgs> got;
+    for (const auto& c : w.controllerCalls())
+        if (c.member == method) got.push_back(c.args);
+    return got;
+}
+// The unit ids (second argument) of the loads sent with `method`.
+inline std::vector<std::string> controllerLoadedIds(const BridgeWorld& w, const std::string& method) {
+    std::vector<std::string> ids;
+    for (const JavaArgs& args : controllerSent(w, method)) ids.push_back(std::get<std::string>(args.at(1)));
+    return ids;
+}
+// The controller reports `method` (typeAds first) on the calling thread; the bridge queues it for the
+// next frame, which this runs.
+inline void controllerReports(BridgeWorld& w, const std::string& method, JavaArgs args) {
+    android::invokeProxy(JavaValue(w.java.proxies(kListener).at(0)), method, args);
+    w.world.step();
+}
+
 struct AdapterWorld {
     BridgeWorld w;
     testing_support::RecordingAdsHelper& helper =
@@ -50,24 +70,12 @@ struct AdapterWorld {
     void step() { w.world.step(); }
 
     // The calls of `method` the controller received, as their arguments.
-    std::vector<JavaArgs> sent(const std::string& method) const {
-        std::vector<JavaArgs> got;
-        for (const auto& c : w.controllerCalls())
-            if (c.member == method) got.push_back(c.args);
-        return got;
-    }
+    std::vector<JavaArgs> sent(const std::string& method) const { return controllerSent(w, method); }
     // The unit ids of the loads sent with `method` ("loadFull", "loadGift").
-    std::vector<std::string> loadedIds(const std::string& method) const {
-        std::vector<std::string> ids;
-        for (const JavaArgs& args : sent(method)) ids.push_back(std::get<std::string>(args.at(1)));
-        return ids;
-    }
+    std::vector<std::string> loadedIds(const std::string& method) const { return controllerLoadedIds(w, method); }
     // The controller reports `method` (typeAds first) on the calling thread; the bridge queues it for the
     // next frame, which this runs.
-    void report(const std::string& method, JavaArgs args) {
-        android::invokeProxy(JavaValue(w.java.proxies(kListener).at(0)), method, args);
-        step();
-    }
+    void report(const std::string& method, JavaArgs args) { controllerReports(w, method, std::move(args)); }
 };
 
 // How many times the analytics event `name` waits to be sent (the services are not ready in tests).

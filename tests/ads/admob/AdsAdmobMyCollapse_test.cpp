@@ -96,21 +96,9 @@ struct World {
     }
     mygame::sdk::ObjectAdsCf& config() { return *helper.currConfig; }
     void step() { w.world.step(); }
-    std::vector<JavaArgs> sent(const std::string& method) const {
-        std::vector<JavaArgs> got;
-        for (const auto& c : w.controllerCalls())
-            if (c.member == method) got.push_back(c.args);
-        return got;
-    }
-    std::vector<std::string> ids(const std::string& method) const {
-        std::vector<std::string> got;
-        for (const JavaArgs& args : sent(method)) got.push_back(std::get<std::string>(args.at(1)));
-        return got;
-    }
-    void report(const std::string& method, JavaArgs args) {
-        android::invokeProxy(JavaValue(w.java.proxies(kListener).at(0)), method, args);
-        step();
-    }
+    std::vector<JavaArgs> sent(const std::string& method) const { return controllerSent(w, method); }
+    std::vector<std::string> ids(const std::string& method) const { return controllerLoadedIds(w, method); }
+    void report(const std::string& method, JavaArgs args) { controllerReports(w, method, std::move(args)); }
     void event(const Format& f, const std::string& method, const std::string& id = kA) {
         report(method, {I(f.code), S(f.placement), S(id)});
     }
