@@ -33,7 +33,8 @@ public:
 };
 
 // A placement table: records by name, enumerated in the order they were added. The table owns its
-// records; they are never removed, so a record's address stays valid as long as the table lives.
+// records; only clear() removes them, so a record's address stays valid until the table is cleared (an
+// adapter that rebuilds a table must not keep pointers to the old records, nor callbacks that use them).
 template <class T>
 class AdPlacementTable {
 public:
@@ -55,6 +56,10 @@ public:
     const std::vector<std::unique_ptr<T>>& records() const { return records_; }
     size_t size() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
+    void clear() {
+        index_.clear();
+        records_.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<T>> records_;
