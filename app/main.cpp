@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FirstScene.h"
+#include "app/IronSourceScreen.h"
 #include "app/Locale.h"
 #include "app/Services.h"
 #include "app/RunRecording.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/sdks/ironsource/IronSource.h"
 #include "platform/sdks/mobileads/MobileAds.h"
 
 namespace {
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
         // The mobile ads SDK itself (the in-scene native ads load through it), on the same simulation.
         auto mobileAds = vendor::mobileads::MobileAds::install(
             std::make_shared<vendor::mobileads::MobileAds>(adNetworks.value()));
+        // The ironSource mediation SDK, on the same simulation, drawing its ads as the host's ad views.
+        auto ironSource = vendor::ironsource::IronSource::install(std::make_shared<vendor::ironsource::IronSource>(
+            adNetworks.value(), std::make_shared<app::IronSourceScreen>()));
         app::writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");
         app::registerScenes(*eng);
         if (!eng->loadScene(0)) return 1;
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
         javaHost->waitIdle();  // the plugin's thread may still be sending native messages to the engine
         eng.reset();
         mobileAds.uninstall();
+        ironSource.uninstall();
         vendors.reset();
         javaInstallation.uninstall();
         std::printf("loopstage: frames=%lld simulated=%.3fs wall=%.3fs data=%s%s\n", static_cast<long long>(stats.frames),

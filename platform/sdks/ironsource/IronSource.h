@@ -6,9 +6,26 @@
 // Every event is raised on the service's own thread, never on the main thread: handlers hand their work
 // to the main thread themselves. The simulated service answers from the ad-network simulation's
 // "ironsource" network, by format ("banner", "interstitial", "rewarded" stand for the unit id there),
-// and draws what it shows through the AdScreen the host gives it. Without an installed service nothing
-// is asked of the SDK (the adapter treats that as an SDK that never starts). A test may subclass the
-// service and replace the virtual operations to answer requests itself.
+// after the unit's latency in unscaled frame time (AdScheduler), and draws what it shows through the
+// AdScreen the host gives it. Without an installed service nothing is asked of the SDK (the adapter
+// treats that as an SDK that never starts). A test may subclass the service and replace the virtual
+// operations to answer requests itself.
+//
+// The simulated mediation:
+// - init starts the SDK once; the start-up completes after the network's default latency. From then on
+//   the SDK keeps one rewarded video loaded by itself: it loads one at start-up and after every rewarded
+//   show, and after a load that did not fill (rewardedUnavailable) it tries again 10 s later.
+// - Until the start-up has completed every load answers its failure event ("the SDK is not initialised")
+//   and every show its show-failed event; without a running engine (no frame clock) a load fails saying
+//   so. No ad is ever made up.
+// - One banner at a time: a loaded banner is drawn only after displayBanner (again after a hide and a
+//   display); every display raises an impression. A new load or destroyBanner forgets the banner, and
+//   the answer of a load that was replaced or destroyed is dropped. A tap on it raises clicked, screen
+//   presented and screen dismissed.
+// - One interstitial at a time, used up by its show; one full-screen ad on screen at a time. A shown ad
+//   closes itself after the unit's show time, or earlier when the player taps its close button (which
+//   appears after the unit's close-button delay); a rewarded video earns its reward only when it runs to
+//   its end and the unit is watched to its end.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +55,14 @@ struct Error {
     int32_t code = 0;
     std::string description;
 };
+
+// The codes of the simulated service's errors.
+namespace errors {
+constexpr int32_t kClockNotRunning = 0;  // no engine runs: nothing could be loaded
+constexpr int32_t kNotInitialised = 1;   // the start-up has not completed
+constexpr int32_t kNoFill = 3;           // the unit did not fill (its error text from the simulation)
+constexpr int32_t kNothingToShow = 4;    // a show without a ready ad, or while another ad is on screen
+}  // namespace errors
 
 // One impression, as the SDK reports it for revenue.
 struct ImpressionData {
@@ -92,6 +117,8 @@ public:
         BannerPosition position = BannerPosition::Bottom;
         float width = 0.0f;     // banner size in points (0: the usual size)
         float height = 0.0f;
+        std::string placement;         // "DefaultBanner", "DefaultInterstitial", "DefaultRewardedVideo"
+        double closeButtonAfter = 0.0; // full screen: seconds before its close button appears
     };
     // Answers a view id (0: nothing could be drawn). onClose: the player closed a full-screen ad;
     // onClick: the player tapped the ad.
@@ -160,7 +187,8 @@ public:
     virtual void displayBanner();
     virtual void hideBanner();
     virtual void destroyBanner();
-    // The device screen's width in points.
+    // The device screen's width in points, a point being 1/320 of the screen's shorter side as the host
+    // draws ad views; 320 when no engine runs. Main thread.
     virtual int32_t deviceScreenWidth() const;
 
     // ---- Interstitial ----
@@ -192,7 +220,45 @@ protected:
     const std::shared_ptr<AdScreen> screen_;
 
 private:
+    enum class Kind { Interstitial, Rewarded };
+    struct Banner {
+        uint64_t loadToken = 0;     // the load under way (0: none)
+        bool loaded = false;
+        float width = 320.0f, height = 50.0f;
+        BannerPosition position = BannerPosition::Bottom;
+        AdInfo info;
+        uint64_t displayToken = 0;  // the display on screen (0: not displayed)
+        uint64_t viewId = 0;
+    };
+    struct Show {
+        uint64_t token = 0;         // the full-screen ad on screen (0: none)
+        Kind kind = Kind::Interstitial;
+        AdInfo info;
+        bool watchedToEnd = true;
+        uint64_t viewId = 0;
+    };
+
     void run();
+    adsim::UnitBehaviour unit(const char* id) const;
+    ImpressionData impressionOf(const AdInfo& info) const;
+    // Raises on the service thread, after what was posted before.
+    void raiseImpression(const AdInfo& info);
+    // The frame clock's due work (main thread).
+    void completeStartUp();
+    void answerBanner(uint64_t token);
+    void answerInterstitial(uint64_t token);
+    void answerRewarded(uint64_t token);
+    // Starts the SDK's own rewarded load after `pause` seconds, unless one is loaded or loading.
+    void loadRewardedAfter(double pause);
+    void startShow(Kind kind);
+    // Takes the full-screen ad `token` down: at its end (`toEnd`) or by its close button.
+    void endShow(uint64_t token, bool toEnd);
+    void clickShow(uint64_t token);
+    void clickBanner(uint64_t token);
+    // Puts a view up for a state that may be gone by the time the screen answers: `keep` says, under the
+    // lock, whether it is still wanted and stores the id; a view no longer wanted is taken down.
+    void putUp(const AdScreen::Look& look, std::function<void()> onClose, std::function<void()> onClick,
+               const std::function<bool(uint64_t)>& keep);
 
     Events events_;
     std::shared_ptr<BannerSize> standardSize_ = std::make_shared<BannerSize>();
@@ -202,6 +268,16 @@ private:
     bool running_ = false;
     bool stop_ = false;
     Signals signals_;
+    bool started_ = false;      // init was called
+    bool initialised_ = false;  // the start-up completed
+    uint64_t nextToken_ = 1;
+    uint64_t adsMade_ = 0;
+    Banner banner_;
+    uint64_t interstitialLoad_ = 0;          // the interstitial load under way (0: none)
+    std::optional<AdInfo> interstitialReady_;
+    uint64_t rewardedLoad_ = 0;              // the rewarded load under way or waiting to retry (0: none)
+    std::optional<AdInfo> rewardedReady_;
+    Show show_;
     std::thread worker_;
 };
 
