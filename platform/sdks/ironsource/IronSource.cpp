@@ -48,9 +48,17 @@ IronSource::IronSource(std::shared_ptr<const adsim::AdNetworkSimulation> simulat
       worker_([this] { run(); }) {}
 
 IronSource::~IronSource() {
+    uint64_t bannerView, showView;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        bannerView = std::exchange(banner_.viewId, 0);
+        showView = std::exchange(show_.viewId, 0);
+    }
+    // What it drew goes with it: nobody would answer a tap on it any more.
+    if (screen_) {
+        if (bannerView != 0) screen_->hide(bannerView);
+        if (showView != 0) screen_->hide(showView);
     }
     wake_.notify_all();
     // Posted work holds no owner of the service, so the last owner is never the service thread; this
@@ -158,6 +166,12 @@ void IronSource::loadBanner(std::shared_ptr<BannerSize> size, BannerPosition pos
     if (size->isStandard() && size->hasContainerParams()) {
         width = size->containerWidth();
         height = size->containerHeight();
+    }
+    if (!(std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f)) {
+        const std::string problem = "the banner size " + std::to_string(width) + " x " + std::to_string(height) + " is not a size";
+        engine::Log::warning("ironsource: loadBanner: " + problem);
+        post([this, problem] { events_.bannerLoadFailed.raise(Error{errors::kBadSize, problem}); });
+        return;
     }
     uint64_t token = 0, oldView = 0;
     {

@@ -60,6 +60,7 @@ struct Error {
 namespace errors {
 constexpr int32_t kClockNotRunning = 0;  // no engine runs: nothing could be loaded
 constexpr int32_t kNotInitialised = 1;   // the start-up has not completed
+constexpr int32_t kBadSize = 2;          // a banner size that is not a size (not above 0, or not a number)
 constexpr int32_t kNoFill = 3;           // the unit did not fill (its error text from the simulation)
 constexpr int32_t kNothingToShow = 4;    // a show without a ready ad, or while another ad is on screen
 }  // namespace errors

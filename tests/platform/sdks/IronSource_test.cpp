@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,7 +46,7 @@ struct Rig {
     }
     ~Rig() {
         heard.reset();
-        service->waitIdle();
+        if (service) service->waitIdle();
     }
     Lines after(double seconds) {
         world.advance(seconds);
@@ -191,6 +192,54 @@ TEST(IronSourceTest, TheBannerIsDrawnAtTheSizeItWasAskedFor) {
         EXPECT_EQ(up[0].look.height, c.height);
         rig.service->destroyBanner();
     }
+}
+
+TEST(IronSourceTest, ABannerSizeThatIsNotASizeIsRefusedWithoutALoad) {
+    Rig rig;
+    rig.start();
+    const struct {
+        const char* name;
+        int32_t width, height;
+        bool container;
+        float containerWidth, containerHeight;
+    } cases[] = {
+        {"no width", 0, 50, false, 0, 0},
+        {"a negative height", 320, -50, false, 0, 0},
+        {"a container without a number", 320, 50, true, std::numeric_limits<float>::quiet_NaN(), 60},
+        {"a container without a height", 320, 50, true, 400, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto size = std::make_shared<BannerSize>(c.width, c.height);
+        if (c.container) {
+            size = rig.service->standardBannerSize();
+            size->setContainerParams(c.containerWidth, c.containerHeight);
+        }
+        rig.service->loadBanner(size, BannerPosition::Bottom);
+        const Lines got = rig.after(1.0);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].rfind("bannerLoadFailed 2 the banner size ", 0), 0u) << got[0];
+        EXPECT_NE(got[0].find("is not a size"), std::string::npos) << got[0];
+    }
+    rig.service->displayBanner();
+    EXPECT_EQ(rig.now(), Lines{});
+    EXPECT_EQ(rig.screen->shown(), 0u);
+}
+
+TEST(IronSourceTest, AServiceThatEndsTakesDownWhatItDrew) {
+    Rig rig;
+    rig.start();
+    rig.service->loadBanner(rig.service->standardBannerSize(), BannerPosition::Bottom);
+    rig.service->loadInterstitial();
+    rig.after(0.6);
+    rig.service->displayBanner();
+    rig.service->showInterstitial();
+    rig.now();
+    ASSERT_EQ(rig.screen->up().size(), 2u);
+    rig.heard.reset();
+    rig.service.reset();
+    EXPECT_TRUE(rig.screen->up().empty());
+    rig.world.advance(6.0);  // its close was due: nothing is left to run it
 }
 
 TEST(IronSourceTest, TheAnswerOfADestroyedOrReplacedBannerLoadIsDropped) {
