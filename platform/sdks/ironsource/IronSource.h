@@ -21,11 +21,12 @@
 // - One banner at a time: a loaded banner is drawn only after displayBanner (again after a hide and a
 //   display); every display raises an impression. A new load or destroyBanner forgets the banner, and
 //   the answer of a load that was replaced or destroyed is dropped. A tap on it raises clicked, screen
-//   presented and screen dismissed.
+//   presented and screen dismissed. A size that is not above 0 (or not a number) is refused with its
+//   own error, loading nothing.
 // - One interstitial at a time, used up by its show; one full-screen ad on screen at a time. A shown ad
 //   closes itself after the unit's show time, or earlier when the player taps its close button (which
 //   appears after the unit's close-button delay); a rewarded video earns its reward only when it runs to
-//   its end and the unit is watched to its end.
+//   its end and the unit is watched to its end. A service that ends takes down the views it drew.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
