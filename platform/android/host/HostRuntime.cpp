@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/android/JavaException.h"
+#include "platform/android/host/FloorNetController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -51,6 +52,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     registerAndroidClasses(*runtime);
     registerDeviceUtilPlugin(*runtime);
     registerAdmobController(*runtime);
+    registerFloorNetControllers(*runtime);
     return runtime;
 }
 
