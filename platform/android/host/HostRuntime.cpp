@@ -6,6 +6,7 @@
 
 #include "platform/android/JavaException.h"
 #include "platform/android/host/FloorNetController.h"
+#include "platform/android/host/MaxController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -53,6 +54,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     registerDeviceUtilPlugin(*runtime);
     registerAdmobController(*runtime);
     registerFloorNetControllers(*runtime);
+    registerMaxController(*runtime);
     return runtime;
 }
 
