@@ -5,6 +5,8 @@
 #include <random>
 
 #include "platform/android/JavaException.h"
+#include "platform/android/host/FloorNetController.h"
+#include "platform/android/host/MaxController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -51,6 +53,8 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     registerAndroidClasses(*runtime);
     registerDeviceUtilPlugin(*runtime);
     registerAdmobController(*runtime);
+    registerFloorNetControllers(*runtime);
+    registerMaxController(*runtime);
     return runtime;
 }
 
