@@ -100,14 +100,17 @@ TEST(AdsMaxMyBridgeThreads, SubscribersAndBridgesComeAndGoWhileCallbacksArrive) 
         });
     }
 
+    // A handler that stays, and handlers of both kinds of delivery added and removed again and again;
+    // none may run once its removal has returned.
+    std::atomic<int> stayed{0};
+    auto keep = AdsMaxMyBridge::onNativeFullLoaded().subscribe(
+        [&](const std::string&, const std::string&, const std::string&) { stayed.fetch_add(1); });
     std::atomic<int> lateCalls{0};
-    std::atomic<int> loadedSeen{0};
     for (int round = 0; round < 150; ++round) {
         auto live = std::make_shared<std::atomic<bool>>(true);
         auto loaded = AdsMaxMyBridge::onNativeFullLoaded().subscribe(
             [&, live](const std::string&, const std::string&, const std::string&) {
                 if (!live->load()) lateCalls.fetch_add(1);
-                loadedSeen.fetch_add(1);
             });
         auto click = AdsMaxMyBridge::onOpenAdClick().subscribe([&, live](const std::string&, const std::string&) {
             if (!live->load()) lateCalls.fetch_add(1);
@@ -118,7 +121,8 @@ TEST(AdsMaxMyBridgeThreads, SubscribersAndBridgesComeAndGoWhileCallbacksArrive) 
         live->store(false);
         w.world.step();
     }
-    EXPECT_GT(loadedSeen.load(), 0);
+    EXPECT_TRUE(stepUntil(w, [&] { return stayed.load() > 0; }));
+    keep.unsubscribe();
 
     // The bridge goes while its proxy is called: from then on its callbacks reach nothing.
     std::atomic<int> afterGone{0};
