@@ -70,9 +70,14 @@ void AdsIron::queueState(const AdCallBack& cb, AD_State state) {
     queue([cb, state] { cb(state); });
 }
 
+AdsIron* AdsIron::live(const engine::Weak<AdsIron>& self) {
+    AdsIron* me = self.get();
+    return me && !me->destroyPending() ? me : nullptr;
+}
+
 void AdsIron::toMain(const engine::Weak<AdsIron>& self, std::function<void(AdsIron&)> work) {
     queue([self, work = std::move(work)] {
-        if (AdsIron* me = self.get()) work(*me);
+        if (AdsIron* me = live(self)) work(*me);
     });
 }
 
@@ -210,7 +215,7 @@ void AdsIron::SdkInitializationCompletedEvent() {
     isAdsInited = true;
     queue(
         [self = engine::Weak<AdsIron>(this)] {
-            AdsIron* me = self.get();
+            AdsIron* me = live(self);
             if (!me) return;
             if (me->plWaitFull != NoWaitingPlacement) me->loadFull(me->plWaitFull, nullptr);
             if (me->plWaitGift != NoWaitingPlacement) me->loadGift(me->plWaitGift, nullptr);

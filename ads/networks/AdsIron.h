@@ -108,6 +108,8 @@ private:
     engine::Routine waitGiftReady(std::string placement, uint64_t poll);
 
     void subscribeSdk(vendor::ironsource::IronSource& sdk);
+    // The adapter behind `self` while it lives and is not being destroyed; null otherwise. Main thread.
+    static AdsIron* live(const engine::Weak<AdsIron>& self);
     // Hands `work` to the main thread; it runs only while this adapter lives. Any thread.
     static void toMain(const engine::Weak<AdsIron>& self, std::function<void(AdsIron&)> work);
     // Queues `action` on AdsProcessCB (after `delay` seconds); a missing queue is logged and the action dropped.

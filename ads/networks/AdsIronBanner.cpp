@@ -210,7 +210,7 @@ void AdsIron::retryBanner(AdPlacementBanner& adpl) {
     bannerRetryWaiting_ = true;
     queue(
         [self = engine::Weak<AdsIron>(this), name = adpl.placement, epoch = bannerEpoch_] {
-            AdsIron* me = self.get();
+            AdsIron* me = live(self);
             if (!me || epoch != me->bannerEpoch_) return;
             me->bannerRetryWaiting_ = false;
             AdPlacementBanner* record = me->dicPLBanner.find(name);

@@ -86,7 +86,7 @@ void AdsIron::retryFull(AdPlacementFull& adpl) {
     fullRetryWaiting_ = true;
     queue(
         [self = engine::Weak<AdsIron>(this), name = adpl.placement] {
-            AdsIron* me = self.get();
+            AdsIron* me = live(self);
             if (!me) return;
             me->fullRetryWaiting_ = false;
             AdPlacementFull* record = me->dicPLFull.find(name);
@@ -147,7 +147,7 @@ bool AdsIron::showFull(std::string placement, bool isShow2, float timeDelay, AdC
     adpl->setShowing(true);
     if (timeDelay > 0.0f) {
         queue([self = engine::Weak<AdsIron>(this)] {
-            AdsIron* me = self.get();
+            AdsIron* me = live(self);
             if (!me) return;
             if (std::shared_ptr<vendor::ironsource::IronSource> later = me->sdk()) later->showInterstitial();
         }, timeDelay);
@@ -293,7 +293,7 @@ bool AdsIron::showGift(std::string placement, float timeDelay, AdCallBack cb) {
     isRewardCom = false;  // a reward of an earlier show never counts for this one
     if (timeDelay > 0.0f) {
         queue([self = engine::Weak<AdsIron>(this)] {
-            AdsIron* me = self.get();
+            AdsIron* me = live(self);
             if (!me) return;
             if (std::shared_ptr<vendor::ironsource::IronSource> later = me->sdk()) later->showRewardedVideo();
         }, timeDelay);
