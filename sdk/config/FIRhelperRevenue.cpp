@@ -163,7 +163,8 @@ void FIRhelper::logEventAdsPaidIron(const std::string& adunitId, const std::stri
                                     const std::string& adunitName, const std::string& adformat, double rrevenue,
                                     const std::string& countrycode, const std::string& netplacement) {
     const double revenue = rrevenue * perPostAdVa() / 100.0;
-    info("mysdk: fir logEventAdsPaidIron adunitId=" + adunitId + ", adSource=" + adSource + ", adunitName=" +
+    // adunitId is the ironSource app key: the log shows its first four characters only.
+    info("mysdk: fir logEventAdsPaidIron adunitId=" + adunitId.substr(0, 4) + ", adSource=" + adSource + ", adunitName=" +
          adunitName + ", adformat=" + adformat + ", revenue=" + number(rrevenue) + ", newva=" + number(revenue) +
          ", countrycode=" + countrycode + ", netplacement=" + netplacement);
     static constexpr NetReport kIron{"logEventAdsPaidIron", "ironSource", "ironSource", kIronLtv};
