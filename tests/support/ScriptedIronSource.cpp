@@ -63,10 +63,9 @@ void ScriptedIronSource::shouldTrackNetworkState(bool track) {
     IronSource::shouldTrackNetworkState(track);
 }
 
-void ScriptedIronSource::init(const std::string& appKey) {
-    record("init(" + appKey + ")");
-    IronSource::init(appKey);
-}
+// Records only: the simulated service's own start-up would complete by itself and load rewarded videos,
+// which the tests raise themselves.
+void ScriptedIronSource::init(const std::string& appKey) { record("init(" + appKey + ")"); }
 
 void ScriptedIronSource::onApplicationPause(bool paused) {
     record(std::string("onApplicationPause(") + (paused ? "true" : "false") + ")");
