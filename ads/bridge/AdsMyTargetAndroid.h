@@ -14,8 +14,8 @@ public:
     static constexpr const char* AdsMyTargetName = "mygame.plugin.myads.mytarget.AdsMyTarget";
     static constexpr const char* IFAdsMyTargetName = "mygame.plugin.myads.mytarget.IFAdsMyTarget";
 
-    // Makes the controller with (current activity, this proxy); its callbacks count while the bridge of
-    // `generation` holds the line.
+    // A listener whose callbacks count while the bridge of `generation` holds the line; the maker then
+    // calls createController().
     AdsMyTargetAndroid(LineOf lineOf, uint64_t generation);
 
     // The controller; null when it could not be made.

@@ -17,7 +17,7 @@
 
 namespace mygame::sdk {
 
-class AdsMyTargetBridge final
+class AdsMyTargetBridge
     : public NetBridge<AdsMyTargetBridge, AdsMyTargetIF, mygame::plugin::Android::AdsMyTargetAndroid> {
 public:
     static constexpr const char* ObjectName = "AdsMyTargetBridge";

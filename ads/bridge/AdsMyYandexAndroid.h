@@ -14,8 +14,8 @@ public:
     static constexpr const char* AdsMyYandexName = "mygame.plugin.myads.myyandex.AdsMyYandex";
     static constexpr const char* IFAdsMyYandexName = "mygame.plugin.myads.myyandex.IFAdsMyYandex";
 
-    // Makes the controller with (current activity, this proxy); its callbacks count while the bridge of
-    // `generation` holds the line.
+    // A listener whose callbacks count while the bridge of `generation` holds the line; the maker then
+    // calls createController().
     AdsMyYandexAndroid(LineOf lineOf, uint64_t generation);
 
     // The controller; null when it could not be made.

@@ -17,7 +17,7 @@
 
 namespace mygame::sdk {
 
-class AdsMyYandexBridge final
+class AdsMyYandexBridge
     : public NetBridge<AdsMyYandexBridge, AdsMyYandexIF, mygame::plugin::Android::AdsMyYandexAndroid> {
 public:
     static constexpr const char* ObjectName = "AdsMyYandexBridge";

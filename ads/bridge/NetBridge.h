@@ -45,8 +45,8 @@ public:
     static std::shared_ptr<NetBridgeLine> line() { return engine::Subsystems::shareRunning<Line>(); }
 
     void awake() override {
-        auto& engine = engine::Engine::get();
-        const uint64_t generation = engine.subsystem<Line>().claim(*this);
+        auto& running = engine::Engine::get();
+        const uint64_t generation = running.subsystem<Line>().claim(*this);
         if (generation == 0) return;  // a duplicate stays unused
         gameObject().setName(Derived::ObjectName);
         for (const NetCallbackInfo& info : kNetCallbacks) {
@@ -65,8 +65,9 @@ public:
                     break;
             }
         }
-        auto& proxies = engine.template subsystem<Proxies>().kept;
+        auto& proxies = running.template subsystem<Proxies>().kept;
         proxies.push_back(std::make_unique<Proxy>(&NetBridge::line, generation));
+        proxies.back()->createController();
         self().commandTarget() = proxies.back().get();
     }
 

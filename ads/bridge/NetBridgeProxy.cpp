@@ -54,7 +54,10 @@ std::optional<NetReport> NetBridgeProxy::readReport(NetShape shape, const androi
 }
 
 NetBridgeProxy::NetBridgeProxy(Names names, LineOf lineOf, uint64_t generation)
-    : android::JavaProxy(names.listener), names_(names), lineOf_(lineOf), generation_(generation) {
+    : android::JavaProxy(names.listener), names_(names), lineOf_(lineOf), generation_(generation) {}
+
+void NetBridgeProxy::createController() {
+    if (hasController()) return;
     try {
         // The activity's reference is released when this block ends, also when the controller fails.
         const android::JavaObject activity = android::currentActivity();

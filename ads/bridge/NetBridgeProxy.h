@@ -44,6 +44,11 @@ public:
 
     ~NetBridgeProxy() override;
 
+    // Makes the controller with (current activity, this proxy); see the file comment for a failure.
+    // Called once, by the maker, after construction: the controller may call its listener at once, from
+    // any thread, and must find the proxy whole.
+    void createController();
+
     // The controller; null when it could not be made.
     const android::JavaObject& controller() const { return controller_; }
     bool hasController() const { return !controller_.isNull(); }
@@ -52,7 +57,7 @@ public:
     android::JavaValue invoke(const std::string& method, const android::JavaArgs& args) override;
 
 protected:
-    // Binds the listener and makes the controller; reports go to `lineOf()` while `generation` is live.
+    // Binds the listener; reports go to `lineOf()` while `generation` is live. No controller yet.
     NetBridgeProxy(Names names, LineOf lineOf, uint64_t generation);
 
     // One Java call on the controller; nothing (false, or no call) without one.
