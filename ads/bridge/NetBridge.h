@@ -53,7 +53,8 @@ public:
             const NetCallback callback = info.callback;
             switch (info.shape) {
                 case NetShape::Ad:
-                    registerMessage(std::string(info.message), [this, callback](const std::string&) { handle(callback, {}); });
+                    registerMessage(std::string(info.message),
+                                    [this, callback](const std::string&) { handle(callback, {}); });
                     break;
                 case NetShape::Failure:
                     registerMessage(std::string(info.message),

@@ -12,8 +12,8 @@
 //
 // Delivery of a report, on any thread: when the callback's event has handlers at that moment it is
 // queued on AdsProcessCB without delay, else dropped; the queued action reads the event again on the
-// main thread and runs the handlers it has then, unless the bridge was destroyed in between. Nothing escapes to the calling thread: a missing queue
-// is logged and the report is lost.
+// main thread and runs the handlers it has then, unless the bridge was destroyed in between. Nothing
+// escapes to the calling thread: a missing queue is logged and the report is lost.
 //
 // Commands: the bridges send each one through a guard below, which catches what the controller raises,
 // logs it with the command's name, and answers false for a show.

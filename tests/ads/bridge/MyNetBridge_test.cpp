@@ -296,9 +296,10 @@ TYPED_TEST(MyNetBridge, AJavaErrorInACommandIsLoggedWithItsNameAndAShowAnswersFa
     EXPECT_FALSE(bridge.showGift());
     EXPECT_NO_THROW(bridge.loadFull("u"));
     EXPECT_NO_THROW(bridge.setBannerPos(1, 320, 0.0f));
-    for (const char* command : {"showFull", "showGift", "loadFull", "setBannerPos"})
-        EXPECT_TRUE(this->w().world.log().contains(std::string(TypeParam::object) + " " + command + " failed: " + boom.what()))
-            << command;
+    for (const char* command : {"showFull", "showGift", "loadFull", "setBannerPos"}) {
+        const std::string line = std::string(TypeParam::object) + " " + command + " failed: " + boom.what();
+        EXPECT_TRUE(this->w().world.log().contains(line)) << line;
+    }
 }
 
 TYPED_TEST(MyNetBridge, WithoutTheQueueACallbackIsLoggedAndLostNotThrownToJava) {
@@ -306,7 +307,8 @@ TYPED_TEST(MyNetBridge, WithoutTheQueueACallbackIsLoggedAndLostNotThrownToJava) 
     w.add<typename TypeParam::Bridge>("bridge");
     int calls = 0;
     auto sub = TypeParam::Bridge::onBNClick().subscribe([&] { ++calls; });
-    EXPECT_EQ(android::invokeProxy(JavaValue(w.java.proxies(TypeParam::listener).at(0)), "onBannerClick", {}), JavaValue());
+    const auto proxy = JavaValue(w.java.proxies(TypeParam::listener).at(0));
+    EXPECT_EQ(android::invokeProxy(proxy, "onBannerClick", {}), JavaValue());
     w.world.step();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(w.world.log().contains(std::string(TypeParam::object) + ": a callback is lost: onBannerClick"));
