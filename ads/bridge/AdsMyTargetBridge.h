@@ -1,97 +1,33 @@
 #pragma once
 // The event bridge of the myTarget controller: a scene component placed once in the first scene.
 //
-// The first bridge created while none is live becomes Instance(), renames its object
-// "AdsMyTargetBridge" and creates its controller proxy. A duplicate keeps its name, creates no proxy and
-// is never used. Commands (main thread) forward to adsMyTargetIF; without one they do nothing and the
-// shows answer false.
+// The first bridge created while none is registered becomes Instance(), renames its object
+// "AdsMyTargetBridge" and creates its controller proxy (AdsMyTargetAndroid). A duplicate keeps its name,
+// creates no proxy and refuses its commands. Commands (main thread) forward to adsMyTargetIF; a Java error
+// is logged with the command's name and a show answers false.
 //
-// Events: 22 static events reached through the accessors below. The handler methods (onBannerLoaded, ...)
-// are what the controller's callbacks become: callable on any thread, each hands its report to the main
-// thread through AdsProcessCB when its event has subscribers at that moment, and drops it otherwise.
-#include <cstdint>
-#include <string>
-
+// Events: 22 static events owned by the running engine, reached through the accessors on the main
+// thread and raised there through AdsProcessCB. The handler methods (onBannerLoaded, ...) are what the
+// controller's callbacks become, callable on any thread; so are the native messages to the object
+// "AdsMyTargetBridge" (iOSCBBannerLoaded, ...; the three paid messages raise nothing). See NetBridge.
+#include "ads/bridge/AdsMyTargetAndroid.h"
 #include "ads/bridge/AdsMyTargetIF.h"
+#include "ads/bridge/NetBridge.h"
 #include "ads/bridge/NetBridgeEvents.h"
-#include "platform/engine/Component.h"
 
 namespace mygame::sdk {
 
-class AdsMyTargetBridge : public engine::Component {
+class AdsMyTargetBridge
+    : public NetBridge<AdsMyTargetBridge, AdsMyTargetIF, mygame::plugin::Android::AdsMyTargetAndroid> {
 public:
     static constexpr const char* ObjectName = "AdsMyTargetBridge";
 
-    // The live bridge in charge, or null. Any thread.
-    static AdsMyTargetBridge* Instance();
-
-    // The command target: the proxy this bridge created; null on a duplicate or when it could not be made.
+    // The command target: the proxy this bridge created; null on a duplicate.
     AdsMyTargetIF* adsMyTargetIF = nullptr;
 
-    void awake() override;
-    void onDestroy() override;
-
-    // ---- commands (main thread) ----
-    void Initialize();
-    void addTestDevice(const std::string& deviceId);
-    void setTestMode(bool isTestMode);
-    void setBannerPos(int pos, int width, float dxCenter);
-    void showBanner(const std::string& adsId, int pos, int width, int orien, bool iPad, float dxCenter);
-    void hideBanner();
-    void clearCurrFull();
-    void loadFull(const std::string& adsId);
-    bool showFull();
-    void clearCurrGift();
-    void loadGift(const std::string& adsId);
-    bool showGift();
-
-    // ---- handlers of the controller's callbacks (any thread) ----
-    void onBannerLoaded();
-    void onBannerLoadFail(const std::string& err);
-    void onBannerClose();
-    void onBannerOpen();
-    void onBannerClick();
-    void onBannerImpression();
-    void onBannerPaid(int32_t precisionType, const std::string& currencyCode, int64_t valueMicros);
-    void onFullLoaded();
-    void onFullLoadFail(const std::string& err);
-    void onFullFailedToShow(const std::string& err);
-    void onFullShowed();
-    void onFullDismissed();
-    void onFullImpresstion();
-    void onFullPaid(int32_t precisionType, const std::string& currencyCode, int64_t valueMicros);
-    void onGiftLoaded();
-    void onGiftLoadFail(const std::string& err);
-    void onGiftFailedToShow(const std::string& err);
-    void onGiftShowed();
-    void onGiftDismissed();
-    void onGiftImpresstion();
-    void onGiftReward();
-    void onGiftPaid(int32_t precisionType, const std::string& currencyCode, int64_t valueMicros);
-
-    // ---- events (subscribe on any thread and keep the Subscription; raised on the main thread) ----
-    static NetAdEvent& onBNLoaded();
-    static NetFailEvent& onBNLoadFail();
-    static NetAdEvent& onBNClose();
-    static NetAdEvent& onBNOpen();
-    static NetAdEvent& onBNClick();
-    static NetAdEvent& onBNImpression();
-    static NetPaidEvent& onBNPaid();
-    static NetAdEvent& onInterstitialLoaded();
-    static NetFailEvent& onInterstitialLoadFail();
-    static NetFailEvent& onInterstitialFailedToShow();
-    static NetAdEvent& onInterstitialShowed();
-    static NetAdEvent& onInterstitialDismissed();
-    static NetAdEvent& onInterstitialImpresstion();
-    static NetPaidEvent& onInterstitialPaid();
-    static NetAdEvent& onRewardLoaded();
-    static NetFailEvent& onRewardLoadFail();
-    static NetFailEvent& onRewardFailedToShow();
-    static NetAdEvent& onRewardShowed();
-    static NetAdEvent& onRewardDismissed();
-    static NetAdEvent& onRewardImpresstion();
-    static NetAdEvent& onRewardReward();
-    static NetPaidEvent& onRewardPaid();
+private:
+    friend class NetBridge<AdsMyTargetBridge, AdsMyTargetIF, mygame::plugin::Android::AdsMyTargetAndroid>;
+    AdsMyTargetIF*& commandTarget() { return adsMyTargetIF; }
 };
 
 }  // namespace mygame::sdk
