@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "ads/orchestration/AdsHelper.h"
