@@ -39,7 +39,8 @@ void DemoFinger::update() {
         const std::optional<engine::Vector2> to =
             step.kind == DemoStep::Kind::Drag && step.to ? step.to() : std::nullopt;
         if (!from || (step.kind == DemoStep::Kind::Drag && !to)) {
-            engine::Log::warning("demo: " + step.what + ": not on screen, skipped");
+            if (step.optional) engine::Log::debug("demo: " + step.what + ": not needed, passed over");
+            else engine::Log::warning("demo: " + step.what + ": not on screen, skipped");
             finish(false);
             return;
         }

@@ -28,6 +28,9 @@ struct DemoStep {
     // target is not on screen.
     std::function<std::optional<engine::Vector2>()> from;
     std::function<std::optional<engine::Vector2>()> to;
+    // A step that is only needed in some runs (a second tap on a lock that the first tap's ad may have
+    // opened already): without a target it is passed over quietly.
+    bool optional = false;
 };
 
 class DemoFinger : public engine::Component {

@@ -236,15 +236,26 @@ std::vector<DemoStep> sessionScript() {
     s.push_back(tap("open phase 1", home, 1.5, phaseButton(1)));
     for (size_t i = 1; i <= 5; ++i)
         s.push_back(drag("drag a sound to slot " + std::to_string(i), playing, i == 1 ? 1.0 : 0.7, freeSound(), slot(i)));
-    // A locked sound: its lock asks for a rewarded ad, which is not loaded yet (the request loads one);
-    // dragging it does nothing while it stays locked. A second tap plays the ad, watched to its end, and
-    // the sound it unlocks goes to slot 6 (where nothing fills it stays locked and the drag does nothing).
+    // A locked sound: its lock asks for a rewarded ad. When one is ready it plays at once, watched to its
+    // end, and unlocks the sound; otherwise the tap loads one, dragging the sound does nothing while it
+    // stays locked, and a second tap plays the ad. The sound then goes to slot 6 (where nothing fills it
+    // stays locked and the drag does nothing).
     auto kept = std::make_shared<std::optional<size_t>>();
     s.push_back(tap("tap the lock of a locked sound", playing, 2.0, lockedSoundKept(kept)));
-    s.push_back(drag("drag the locked sound to slot 6", playing, 1.0, lockedSound(true), slot(6)));
-    s.push_back(tap("tap the lock again: the rewarded ad plays", playing, 1.0, [kept]() -> std::optional<Vector2> {
-        return *kept ? skill(**kept, true)() : std::nullopt;
-    }));
+    // The kept sound while it is still locked (none once an ad opened it).
+    auto stillLockedSound = [kept](bool lock) -> Where {
+        return [kept, lock]() -> std::optional<Vector2> {
+            const std::vector<SkillItem*> items = skillItems();
+            if (!*kept || **kept >= items.size() || items[**kept]->IsUnlocked()) return std::nullopt;
+            return skill(**kept, lock)();
+        };
+    };
+    DemoStep stillLocked = drag("drag the sound while it is still locked", playing, 1.0, stillLockedSound(false), slot(6));
+    stillLocked.optional = true;
+    s.push_back(std::move(stillLocked));
+    DemoStep again = tap("tap the lock again: the rewarded ad plays", playing, 1.0, stillLockedSound(true));
+    again.optional = true;
+    s.push_back(std::move(again));
     s.push_back(drag("drag the sound the ad unlocked to slot 6", playing, 1.0, [kept]() -> std::optional<Vector2> {
         return *kept ? skill(**kept)() : std::nullopt;
     }, slot(6)));

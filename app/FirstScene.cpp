@@ -23,6 +23,14 @@
 // The AdMob plugin bridges
 #include "ads/bridge/AdsAdmobMyBridge.h"
 #include "ads/bridge/AdsAdmobMyLowBridge.h"
+#include "ads/bridge/AdsMaxMyBridge.h"
+#include "ads/bridge/AdsMyTargetBridge.h"
+#include "ads/bridge/AdsMyYandexBridge.h"
+#include "ads/networks/AdsIron.h"
+#include "ads/networks/AdsMaxMy.h"
+#include "ads/networks/AdsMyTarget.h"
+#include "ads/networks/AdsMyYandex.h"
+#include "ads/networks/AdsToponMe.h"
 #include "sdk/config/AdIdsConfig.h"
 #include "sdk/config/AdjustHelper.h"
 #include "sdk/config/AnalyticCommonParam.h"
@@ -129,6 +137,9 @@ void addSessionManager() {
 // ---- end of the session manager ----
 
 // ---- Ad manager and its adapters ----
+// Where a store build keeps its own ironSource app key.
+constexpr const char* kIronAppKeySetting = "mem_iron_app_key";
+
 // The manager registers the adapters its scene references name when it is created, so each adapter is
 // made first and the manager's object is activated once the references are set.
 void addAdsManager() {
@@ -140,6 +151,26 @@ void addAdsManager() {
     auto& low = addLongLived<AdsAdmobMyLow>("AdsAdmobMyLow");
     manager.adsAdmobMyLower = &low;
     low.advhelper = &manager;
+    // ironSource takes its app key from the scene before its creation step reads it: the desktop
+    // build's account at the SDK stand-in, unless a store build stored its own.
+    auto& iron = addLongLivedInactive<AdsIron>("AdsIron");
+    iron.android_app_id = PlayerPrefsBase::Instance().getString(kIronAppKeySetting, "loopstage-desktop");
+    iron.gameObject().setActive(true);
+    manager.adsIron = &iron;
+    iron.advhelper = &manager;
+    auto& myTarget = addLongLived<AdsMyTarget>("AdsMyTarget");
+    manager.adsMyTarget = &myTarget;
+    myTarget.advhelper = &manager;
+    auto& yandex = addLongLived<AdsMyYandex>("AdsMyYandex");
+    manager.adsMyYandex = &yandex;
+    yandex.advhelper = &manager;
+    // The inert MAX (slot 60) and TopOn adapters: registered, never enabled.
+    auto& maxMy = addLongLived<AdsMaxMy>("AdsMaxMy");
+    manager.adsApplovinMaxMy = &maxMy;
+    maxMy.advhelper = &manager;
+    auto& topon = addLongLived<AdsToponMe>("AdsToponMe");
+    manager.adsToponMe = &topon;
+    topon.advhelper = &manager;
     manager.gameObject().setActive(true);
     // The ad preview panel and its loading overlay sit with the ad manager (development tooling).
     AdsEditorCtr::create(manager.gameObject());
@@ -158,6 +189,10 @@ void addServiceFronts() {
     // The two AdMob lines, each with its own Java controller; each bridge names its object itself.
     if (!AdsAdmobMyBridge::Instance()) addLongLived<AdsAdmobMyBridge>("AdMobBridge");
     if (!AdsAdmobMyLowBridge::Instance()) addLongLived<AdsAdmobMyLowBridge>("AdMobLowBridge");
+    // The myTarget, Yandex and MAX controllers' bridges, each naming its object itself.
+    if (!AdsMyTargetBridge::Instance()) addLongLived<AdsMyTargetBridge>("MyTargetBridge");
+    if (!AdsMyYandexBridge::Instance()) addLongLived<AdsMyYandexBridge>("MyYandexBridge");
+    if (!AdsMaxMyBridge::Instance()) addLongLived<AdsMaxMyBridge>("MaxBridge");
     if (!ImageLoader::Instance()) addLongLived<ImageLoader>("ImageLoader").gameObject().addComponent<DownLoadUtil>();
 
     addLongLived<FIRhelper>("FIRhelper");

@@ -64,17 +64,23 @@ int main(int argc, char** argv) {
         hostConfig.adNetworks = adNetworks.value();
         auto javaHost = android::host::HostRuntime::create(std::move(hostConfig));
         auto javaInstallation = android::JavaRuntime::install(javaHost);
-        // On simulated time the Java side's threads (the plugin, the ad controllers) finish what each frame
-        // handed them before the next frame, as their short work would on a phone in real time: a run is
-        // then the same however busy the machine is.
-        if (options.fast) eng->addFrameHook(engine::FramePhase::PostLateUpdate, [&javaHost] { javaHost->waitIdle(); });
         auto vendors = app::installVendorServices(options);
         // The mobile ads SDK itself (the in-scene native ads load through it), on the same simulation.
-        auto mobileAds = vendor::mobileads::MobileAds::install(
-            std::make_shared<vendor::mobileads::MobileAds>(adNetworks.value()));
+        auto mobileAdsService = std::make_shared<vendor::mobileads::MobileAds>(adNetworks.value());
+        auto mobileAds = vendor::mobileads::MobileAds::install(mobileAdsService);
         // The ironSource mediation SDK, on the same simulation, drawing its ads as the host's ad views.
-        auto ironSource = vendor::ironsource::IronSource::install(std::make_shared<vendor::ironsource::IronSource>(
-            adNetworks.value(), std::make_shared<app::IronSourceScreen>()));
+        auto ironSourceService = std::make_shared<vendor::ironsource::IronSource>(
+            adNetworks.value(), std::make_shared<app::IronSourceScreen>());
+        auto ironSource = vendor::ironsource::IronSource::install(ironSourceService);
+        // On simulated time the Java side's threads (the plugin, the ad controllers) and the ad SDKs' own
+        // threads finish what each frame handed them before the next frame, as their short work would on a
+        // phone in real time: a run is then the same however busy the machine is.
+        if (options.fast)
+            eng->addFrameHook(engine::FramePhase::PostLateUpdate, [&javaHost, mobileAdsService, ironSourceService] {
+                javaHost->waitIdle();
+                mobileAdsService->waitIdle();
+                ironSourceService->waitIdle();
+            });
         app::writeEngineAnalytics(*eng, options.dataDir / "analytics.jsonl");
         app::registerScenes(*eng);
         if (!eng->loadScene(0)) return 1;

@@ -184,16 +184,24 @@ size_t occurrences(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// The first scene's ad manager starts with the scene and its two AdMob lines, the adapter (key 0) and
-// the low-floor line (key 10): it initialises once, lists both and writes no error.
-TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithItsAdMobLines) {
+// The first scene's ad manager starts with the scene and its adapters: the two AdMob lines (keys 0 and
+// 10), ironSource (3), myTarget (8), Yandex (9) and the inert MAX (60) and TopOn (12). It initialises
+// once; the built-in step lists name ironSource first, then AdMob's lines; the inert adapters are never
+// enabled and myTarget and Yandex are named by no built-in list. ironSource starts at once, the desktop's
+// consent plugin answering that no form is needed.
+TEST_F(HostTest, TheFirstScenesAdManagerStartsOnceWithItsAdapters) {
     const HostRun run = runHost({"--data-dir", (folder_ / "data").string(), "--log-level", "debug", "--fast",
                                  "--seconds", "9"});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads helper init ads\n"), 1u);
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 1u) << "7 s after the first frame";
-    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=0,10,_0_10\n"), std::string::npos);
-    EXPECT_NE(run.err.find("mysdk: ads gift helper listgift=0,10,_0\n"), std::string::npos);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads iron init ads\n"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads iron SdkInitializationCompletedEvent\n"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads helper onAdsInitSuc "), 2u)
+        << "once from ironSource's start, once 7 s after the first frame";
+    EXPECT_NE(run.err.find("mysdk: ads full helper listfull=3,_0_10\n"), std::string::npos);
+    EXPECT_NE(run.err.find("mysdk: ads gift helper listgift=3,_0\n"), std::string::npos);
+    EXPECT_NE(run.err.find("mysdk: ads full mytarget stepFloorECPMFull="), std::string::npos);
+    EXPECT_NE(run.err.find("mysdk: ads full myYandex stepFloorECPMFull="), std::string::npos);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
 }
 
@@ -251,8 +259,8 @@ TEST_F(HostTest, TheFirstSceneShowsTheSplashBarThenBuildsTheStageAtItsEnd) {
 
 // The session demo plays the whole game in simulated time: splash, the first run's language (the second
 // one, French, picked) and age popups, the interstitial after them, home, a phase and its stage, a locked
-// sound unlocked by a rewarded ad (the first request loads it, the second shows it), the settings with the
-// music switched off, home again and the other phase, where a minute of play later the countdown popup
+// sound unlocked by a rewarded ad (ironSource's, ready at once: the first tap plays it, so the two steps
+// for a lock still closed are passed over), the settings with the music switched off, home again and the other phase, where a minute of play later the countdown popup
 // brings an interstitial. Every screen, popup and ad shown is written once, in
 // order; the mix and the analytics cover the run, and the device got the notification schedule 10 s in.
 TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopup) {
@@ -264,7 +272,7 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
-    EXPECT_NE(run.out.find(" demo=session gestures=25/25 placed=4 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" demo=session gestures=23/25 placed=4 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" screenshots=" + shots.string() + " (13)"), std::string::npos) << run.out;
 
     std::vector<std::string> names;
@@ -291,11 +299,10 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(notify, R"("type":"setup","activity":"loopstage.host.GameActivity","icon":"app_icon")"), 1u);
     EXPECT_EQ(occurrences(notify, R"("type":"schedule")"), 1u);
 
-    // The locked sound's first tap found no rewarded ad loaded and loaded one; the second showed it,
-    // watched to its end, and the sound it unlocked went on the stage.
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 2u);
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper loadGift4ThisTurn load\n"), 1u);
-    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGiftCircle callback ads=0, state=AD_REWARD_OK\n"), 1u);
+    // The locked sound's tap found ironSource's rewarded ad ready (its SDK loads one by itself once
+    // started) and showed it, watched to its end; the sound it unlocked went on the stage.
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGift lv=99\n"), 1u);
+    EXPECT_EQ(occurrences(run.err, "mysdk: ads gift gift_skill_item helper showGiftCircle callback ads=3, state=AD_REWARD_OK\n"), 1u);
     // Both phases opened, each from the home screen, with their banners asked for.
     std::ifstream analyticsFile(data / "analytics.jsonl");
     const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
@@ -308,10 +315,14 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_imp")"), 3u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_full_ingame")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 1u);
-    // Each of the four shown ads and the banner reported its paid value (1500 micros) as "ad_impression".
-    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"admob")"), 5u);
-    EXPECT_EQ(occurrences(analytics, R"("value":"1.5e-06","currency":"USD"}})"), 5u);
-    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_bn_nm_0")"), 1u);
+    // Each of the four shown ads and the banner reported its paid value (1500 micros) as "ad_impression":
+    // AdMob's first-open native full screen and interstitial, ironSource's banner, rewarded ad and in-game
+    // interstitial (whose revenue the SDK reports in dollars).
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"admob")"), 2u);
+    EXPECT_EQ(occurrences(analytics, R"("value":"1.5e-06","currency":"USD"}})"), 2u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"ironSource")"), 3u);
+    EXPECT_EQ(occurrences(analytics, R"("value":"0.0015","currency":"USD"}})"), 3u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_bn_nm_3")"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_home showBanner "), 2u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_ingame showBanner "), 2u);
 
@@ -326,7 +337,8 @@ TEST_F(HostTest, TheSessionDemoRunsWithEveryAdRequestRefusedWhenNothingFills) {
     const fs::path data = folder_ / "data";
     const fs::path shots = folder_ / "shots";
     const fs::path networks = folder_ / "nothing-fills.json";
-    std::ofstream(networks) << R"({"admob": {"default": {"fills": false, "error": "No fill."}}})";
+    std::ofstream(networks) << R"({"admob": {"default": {"fills": false, "error": "No fill."}},
+                                    "ironsource": {"default": {"fills": false, "error": "No fill"}}})";
     const HostRun run = runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
                                  "--seconds", "60", "--ad-networks", networks.string(), "--screenshots",
                                  shots.string()});
@@ -343,6 +355,60 @@ TEST_F(HostTest, TheSessionDemoRunsWithEveryAdRequestRefusedWhenNothingFills) {
     const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_character_104")"), 0u) << "it stayed locked";
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 0u);
+}
+
+// When AdMob fills nothing the ad manager's walk goes on to the other networks and the session still
+// shows its ads: with the built-in step lists ironSource serves everything; with ironSource failing too
+// and a remote configuration that lists myTarget and Yandex, myTarget's interstitial and banner and
+// Yandex's rewarded ad are shown through the host's controllers.
+TEST_F(HostTest, WhenAdMobFillsNothingTheOtherNetworksServeTheSession) {
+    const struct {
+        const char* name;
+        const char* networks;
+        const char* remote;  // empty: no remote configuration
+        std::vector<std::string> lines;  // each logged at least once
+        const char* gestures;
+    } cases[] = {
+        {"ironSource by the built-in lists", R"({"admob": {"default": {"fills": false, "error": "No fill."}}})", "",
+         {"mysdk: ads gift gift_skill_item helper showGiftCircle callback ads=3, state=AD_REWARD_OK\n",
+          "mysdk: ads full full_ingame helper showFullCircle callback ads=3, state=AD_CLOSE\n",
+          "mysdk: ads bn bn_home iron bn BannerAdLoadedEvent show\n"},
+         "23/25"},
+        {"myTarget and Yandex by the remote lists",
+         R"({"admob": {"default": {"fills": false, "error": "No fill."}},
+             "ironsource": {"default": {"fills": false, "error": "No fill"}}})",
+         R"({"ads_full_android": {"default": {"step_show_full": "cir:8,9#re:0"}},
+             "ads_region_android": {"default": {"step_show_gift": "cir:9#re:8", "step_show_banner": "cir:8#re:9"}}})",
+         {"mysdk: ads gift gift_skill_item helper showGiftCircle callback ads=9, state=AD_REWARD_OK\n",
+          "mysdk: ads full full_ingame helper showFullCircle callback ads=8, state=AD_CLOSE\n",
+          "mysdk: ads bn mytarget OnBannerAdLoadedEvent\n"},
+         "25/25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = folder_ / c.name;
+        fs::create_directories(root);
+        const fs::path networks = root / "networks.json";
+        std::ofstream(networks) << c.networks;
+        std::vector<std::string> args{"--data-dir", (root / "data").string(), "--log-level", "debug", "--fast",
+                                      "--demo", "session", "--seconds", "120", "--ad-networks", networks.string()};
+        if (*c.remote) {
+            const fs::path remote = root / "remote.json";
+            std::ofstream(remote) << c.remote;
+            args.insert(args.end(), {"--remote-config", remote.string()});
+        }
+        const HostRun run = runHost(args);
+        ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_NE(run.out.find(std::string(" demo=session gestures=") + c.gestures + " placed=4"), std::string::npos)
+            << run.out;
+        for (const std::string& line : c.lines) EXPECT_NE(run.err.find(line), std::string::npos) << line;
+        std::ifstream analyticsFile(root / "data" / "analytics.jsonl");
+        const std::string analytics((std::istreambuf_iterator<char>(analyticsFile)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_character_104")"), 1u) << "the ad unlocked it";
+        EXPECT_EQ(occurrences(analytics, R"("ad_platform":"admob")"), 0u) << "AdMob showed nothing";
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ constexpr const char* kActivity = "android.app.Activity";
 
 // The native messages the plugin sends to the device facade's object.
 constexpr const char* kCountryMessage = "HandleGetCountryCode";
+constexpr const char* kConsentShownMessage = "AndroidCBOnShowCMP";
 constexpr const char* kAdsIdMessage = "HandleGetAdsIdentify";
 
 const Param kActivityParam = object(kActivity);
@@ -174,9 +175,12 @@ void registerGameUtil(HostRuntime& runtime) {
                           return JavaNull{};
                       })
         .staticMethod("ShowconsentCMP", {kActivityParam, kBoolean}, JavaType::Void,
-                      [host](const JavaArgs& args) -> JavaValue {
+                      [host, &config](const JavaArgs& args) -> JavaValue {
                           requireActivity(args);
                           host->record("consent form", std::string("test=") + (boolArg(args, 1) ? "true" : "false"));
+                          // The desktop is outside every consent region: the form is not needed, and the
+                          // plugin says so with its not-shown answer, "0", as it does on such a phone.
+                          host->sendNativeMessage(config.consentObject, kConsentShownMessage, "0");
                           return JavaNull{};
                       })
         .staticMethod("fixBannerBug", {}, JavaType::Void, [](const JavaArgs&) -> JavaValue { return JavaNull{}; })

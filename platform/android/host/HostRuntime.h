@@ -33,6 +33,8 @@ struct HostConfig {
     int freeMemoryMb = 2048;          // the plugin's free-memory figure
     // The scene object the plugin addresses its native messages to (the device facade's object).
     std::string deviceFacadeObject = "GameHelper";
+    // The scene object the consent plugin answers (the ad manager's message receiver).
+    std::string consentObject = "GameAdsHelperBridge";
     // How far the device's own clock is off the engine's local time, in milliseconds.
     int64_t deviceClockSkewMillis = 0;
     // How the simulated ad networks answer the host's ad controllers (null: the built-in default, every
