@@ -49,32 +49,17 @@ size_t argumentCount(Shape shape) {
     return 0;
 }
 
-// A Java String argument; null reads as "". False for a value of another type.
-bool readString(const android::JavaValue& value, std::string& out) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        out = *text;
-        return true;
-    }
-    if (android::isNull(value)) {
-        out.clear();
-        return true;
-    }
-    return false;
-}
-
 // The report a callback carries; none when an argument has the wrong type.
 std::optional<AdmobReport> readReport(Shape shape, const android::JavaArgs& args) {
     if (args.size() != argumentCount(shape)) return std::nullopt;
     AdmobReport report;
-    if (!readString(args[1], report.placement) || !readString(args[2], report.adsId)) return std::nullopt;
-    if (shape == Shape::Failure && !readString(args[3], report.err)) return std::nullopt;
+    if (!android::readString(args[1], report.placement) || !android::readString(args[2], report.adsId)) return std::nullopt;
+    if (shape == Shape::Failure && !android::readString(args[3], report.err)) return std::nullopt;
     if (shape == Shape::Paid) {
         const auto* precision = std::get_if<int32_t>(&args[3]);
-        if (!precision || !readString(args[4], report.currencyCode)) return std::nullopt;
+        if (!precision || !android::readString(args[4], report.currencyCode)) return std::nullopt;
         report.precisionType = *precision;
-        if (const auto* micros = std::get_if<int64_t>(&args[5])) report.valueMicros = *micros;
-        else if (const auto* small = std::get_if<int32_t>(&args[5])) report.valueMicros = *small;
-        else return std::nullopt;
+        if (!android::readLong(args[5], report.valueMicros)) return std::nullopt;
     }
     return report;
 }

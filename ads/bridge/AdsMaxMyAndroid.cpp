@@ -40,29 +40,16 @@ const ListenerMethod* findListenerMethod(std::string_view name) {
     return nullptr;
 }
 
-// A Java String argument; null reads as "". False for a value of another type.
-bool readString(const android::JavaValue& value, std::string& out) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        out = *text;
-        return true;
-    }
-    if (android::isNull(value)) {
-        out.clear();
-        return true;
-    }
-    return false;
-}
-
 // The report a callback carries; none when the arguments are not those of its method.
 std::optional<AdsMaxMyBridge::Report> readReport(Shape shape, const android::JavaArgs& args) {
     const size_t count = shape == Shape::Ad ? 3 : shape == Shape::Text ? 4 : 8;
     if (args.size() != count) return std::nullopt;
     AdsMaxMyBridge::Report r;
-    if (!readString(args[1], r.placement) || !readString(args[2], r.adsId)) return std::nullopt;
-    if (shape == Shape::Text && !readString(args[3], r.text)) return std::nullopt;
+    if (!android::readString(args[1], r.placement) || !android::readString(args[2], r.adsId)) return std::nullopt;
+    if (shape == Shape::Text && !android::readString(args[3], r.text)) return std::nullopt;
     if (shape == Shape::Paid) {
-        if (!readString(args[3], r.text) || !readString(args[4], r.format) || !readString(args[5], r.adPlacement) ||
-            !readString(args[6], r.netPlacement))
+        if (!android::readString(args[3], r.text) || !android::readString(args[4], r.format) || !android::readString(args[5], r.adPlacement) ||
+            !android::readString(args[6], r.netPlacement))
             return std::nullopt;
         if (const auto* d = std::get_if<double>(&args[7])) r.value = *d;
         else if (const auto* f = std::get_if<float>(&args[7])) r.value = *f;

@@ -13,19 +13,6 @@ using mygame::sdk::NetShape;
 
 namespace {
 
-// A Java String argument; null reads as "". False for a value of another type.
-bool readString(const android::JavaValue& value, std::string& out) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        out = *text;
-        return true;
-    }
-    if (android::isNull(value)) {
-        out.clear();
-        return true;
-    }
-    return false;
-}
-
 size_t argumentCount(NetShape shape) {
     switch (shape) {
         case NetShape::Ad: return 0;
@@ -40,15 +27,12 @@ size_t argumentCount(NetShape shape) {
 std::optional<NetReport> NetBridgeProxy::readReport(NetShape shape, const android::JavaArgs& args) {
     if (args.size() != argumentCount(shape)) return std::nullopt;
     NetReport report;
-    if (shape == NetShape::Failure && !readString(args[0], report.err)) return std::nullopt;
+    if (shape == NetShape::Failure && !android::readString(args[0], report.err)) return std::nullopt;
     if (shape == NetShape::Paid) {
         const auto* precision = std::get_if<int32_t>(&args[0]);
-        if (!precision || !readString(args[1], report.currencyCode)) return std::nullopt;
+        if (!precision || !android::readString(args[1], report.currencyCode)) return std::nullopt;
         report.precisionType = *precision;
-        // A Java long; an int widens to it as Java would.
-        if (const auto* micros = std::get_if<int64_t>(&args[2])) report.valueMicros = *micros;
-        else if (const auto* small = std::get_if<int32_t>(&args[2])) report.valueMicros = *small;
-        else return std::nullopt;
+        if (!android::readLong(args[2], report.valueMicros)) return std::nullopt;
     }
     return report;
 }

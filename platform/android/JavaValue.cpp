@@ -54,6 +54,30 @@ bool isNull(const JavaValue& value) {
     return false;
 }
 
+bool readString(const JavaValue& value, std::string& out) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        out = *text;
+        return true;
+    }
+    if (isNull(value)) {
+        out.clear();
+        return true;
+    }
+    return false;
+}
+
+bool readLong(const JavaValue& value, int64_t& out) {
+    if (const auto* wide = std::get_if<int64_t>(&value)) {
+        out = *wide;
+        return true;
+    }
+    if (const auto* small = std::get_if<int32_t>(&value)) {
+        out = *small;
+        return true;
+    }
+    return false;
+}
+
 namespace {
 std::string formatFloating(double v, const char* suffix) {
     char buffer[64];

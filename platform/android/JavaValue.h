@@ -52,6 +52,11 @@ const char* javaTypeName(JavaType type);
 JavaType typeOf(const JavaValue& value);
 bool isNull(const JavaValue& value);
 
+// What a listener callback's argument reads as, the way Java hands it over: a String (null reads as
+// ""), a long (an int widens to it). False for a value of another type; `out` is then unchanged.
+bool readString(const JavaValue& value, std::string& out);
+bool readLong(const JavaValue& value, int64_t& out);
+
 // How a value reads in a log: null, true, 42, 42L, 1.5f, 1.5, "text", android.content.Intent@3.
 std::string describe(const JavaValue& value);
 // "(a, b, c)" with each argument described.
