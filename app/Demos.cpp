@@ -92,18 +92,6 @@ Where freeSound() {
     };
 }
 
-// The first locked sound's lock, or (`icon`) its icon.
-Where lockedSound(bool icon) {
-    return [icon]() -> std::optional<Vector2> {
-        for (SkillItem* item : skillItems()) {
-            if (item->IsUnlocked()) continue;
-            if (icon) return item->iconSkill ? centreOf(&item->iconSkill->gameObject()) : std::nullopt;
-            return item->lockBtn ? centreOf(&item->lockBtn->gameObject()) : std::nullopt;
-        }
-        return std::nullopt;
-    };
-}
-
 // The lock of the first locked sound, whose position in the skill list is kept in `kept` for the steps
 // that come back to that sound.
 Where lockedSoundKept(std::shared_ptr<std::optional<size_t>> kept) {

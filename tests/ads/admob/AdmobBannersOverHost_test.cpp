@@ -110,8 +110,12 @@ protected:
     }
 
     void TearDown() override {
-        if (host) EXPECT_TRUE(host->waitIdle());
-        if (mobileAds) EXPECT_TRUE(mobileAds->waitIdle());
+        if (host) {
+            EXPECT_TRUE(host->waitIdle());
+        }
+        if (mobileAds) {
+            EXPECT_TRUE(mobileAds->waitIdle());
+        }
     }
 
     void bannerLists(std::vector<int32_t> circle, std::vector<int32_t> re) {

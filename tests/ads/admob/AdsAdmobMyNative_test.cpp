@@ -363,7 +363,9 @@ TEST(AdmobInSceneNative, AViewReleasedOrGoneBeforeItsAdArrivesLeavesTheAdInMemor
         if (when == When::ReleasedBeforeHandOver) w.admob.freeNative(&v);
         if (when == When::DestroyedBeforeHandOver) engine::destroy(v.gameObject());
         w.w.world.advance(0.1);
-        if (when != When::DestroyedBeforeHandOver) EXPECT_TRUE(v.pushes.empty());
+        if (when != When::DestroyedBeforeHandOver) {
+            EXPECT_TRUE(v.pushes.empty());
+        }
         EXPECT_TRUE(s.got.empty());
         EXPECT_EQ(w.inMemory("nt_home"), 1u);
         EXPECT_TRUE(w.admob.listAdNativeUse.empty());

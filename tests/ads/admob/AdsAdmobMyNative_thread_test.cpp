@@ -158,7 +158,9 @@ TEST(AdmobInSceneNativeThreads, LoadsAnsweredOnAnotherThreadWhileViewsAskAndRele
     for (View* v : views) {
         const bool bound = std::any_of(w.admob.listAdNativeUse.begin(), w.admob.listAdNativeUse.end(),
                                        [&](const auto& r) { return r->view.get() == v && r->nativeAd == v->shown; });
-        if (bound) EXPECT_FALSE(v->shown->isDestroyed());
+        if (bound) {
+            EXPECT_FALSE(v->shown->isDestroyed());
+        }
     }
     for (const auto& r : w.admob.listAdNativeUse) EXPECT_TRUE(r->view.get()) << "an in-use record has its view";
 }

@@ -128,7 +128,9 @@ TEST_F(CatalogueDownloadTest, LinksThatAreNotToBeUsedStartNoRequest) {
         EXPECT_EQ(requests.load(), 0);
         EXPECT_EQ(prefs().getString("mem_link_inapp", ""), c.link);
         EXPECT_FALSE(fs::exists(catalogue()));
-        if (c.logged) EXPECT_TRUE(world.log().contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(world.log().contains(c.logged));
+        }
     }
 }
 
