@@ -286,6 +286,12 @@ TEST_F(AdAudioHelperTest, ASecondFrontRemovesItselfAndTheFirstOutlivesASceneChan
     EXPECT_EQ(AdAudioHelper::Instance(), &front);
     EXPECT_EQ(GameObject::find("second front"), nullptr);
 
+    world.engine().registerScene(1, "Next", [] { GameObject::create("next scene"); });
+    world.engine().loadScene(1);
+    world.step();
+    ASSERT_NE(GameObject::find("next scene"), nullptr);
+    EXPECT_EQ(AdAudioHelper::Instance(), &front);
+
     // Without a front the static operations do nothing.
     engine::destroy(front.gameObject());
     world.step();
