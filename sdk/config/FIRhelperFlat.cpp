@@ -14,6 +14,7 @@
 
 #include "ads/admob/AdsAdmobMy.h"
 #include "ads/orchestration/AdsHelper.h"
+#include "ads/surfaces/AdAudioHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -231,8 +232,10 @@ const FlatRow kFlatRows[] = {
          else noLive("session manager for time_splash_scr");
      }},
     {"cf_show_first_open", FlatKind::Integer, "cf_show_first_open"},
-    // The audio-ad coordinator is not part of this build: the count is only stored.
-    {"cf_count_show_aodiomob", FlatKind::Integer, "cf_count_show_aodiomob"},
+    {"cf_count_show_aodiomob", FlatKind::Integer, "cf_count_show_aodiomob",
+     [](int32_t value) {
+         if (AdAudioHelper* audio = AdAudioHelper::Instance()) audio->CfCountShowAudioMob = value;
+     }},
     {"cf_time_close_ntfull", FlatKind::Integer, "cf_time_close_ntfull"},
     {"cf_time_close_ntfull2", FlatKind::Integer, "cf_time_close_ntfull2"},
     {"cf_show_langage", FlatKind::Integer, "cf_show_langage"},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "ads/surfaces/AdAudioHelper.h"
 #include "platform/android/JavaException.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -105,6 +106,7 @@ protected:
 
 TEST_F(FIRhelperFlatTest, EveryFlatSettingIsStoredUnderItsKeyAndReachesTheLiveObjects) {
     AdsHelper& ads = GameObject::create("AdsHelper").addComponent<AdsHelper>();
+    mygame::sdk::AdAudioHelper& audio = GameObject::create("AdAudioHelper").addComponent<mygame::sdk::AdAudioHelper>();
     world.step();
     const struct {
         const char* remoteKey;
@@ -157,6 +159,7 @@ TEST_F(FIRhelperFlatTest, EveryFlatSettingIsStoredUnderItsKeyAndReachesTheLiveOb
         else EXPECT_EQ(prefs().getString(row.storedKey, "<none>"), row.value);
     }
     EXPECT_EQ(FIRhelper::perPostAdVa(), 80);
+    EXPECT_EQ(audio.CfCountShowAudioMob, 2);
     EXPECT_EQ(ads.useNativeCollapse, 0);
     EXPECT_EQ(ads.isNtclCloseWhenClick, 1);
     ASSERT_TRUE(ads.listAdCf.contains("full_home_back"));
