@@ -44,14 +44,12 @@ std::string keyHint(const std::string& key) { return key.substr(0, std::min<size
 
 IronSource::IronSource(std::shared_ptr<const adsim::AdNetworkSimulation> simulation, std::shared_ptr<AdScreen> screen)
     : simulation_(simulation ? std::move(simulation) : std::make_shared<const adsim::AdNetworkSimulation>()),
-      screen_(std::move(screen)),
-      worker_([this] { run(); }) {}
+      screen_(std::move(screen)) {}
 
 IronSource::~IronSource() {
     uint64_t bannerView, showView;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
         bannerView = std::exchange(banner_.viewId, 0);
         showView = std::exchange(show_.viewId, 0);
     }
@@ -60,11 +58,7 @@ IronSource::~IronSource() {
         if (bannerView != 0) screen_->hide(bannerView);
         if (showView != 0) screen_->hide(showView);
     }
-    wake_.notify_all();
-    // Posted work holds no owner of the service, so the last owner is never the service thread; this
-    // stays for a subclass that lets one go there.
-    if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();
-    else worker_.join();
+    thread_.stop();  // what was posted still runs, on the members that are all still here
 }
 
 adsim::UnitBehaviour IronSource::unit(const char* id) const { return simulation_->behaviour(kNetwork, id); }
@@ -504,39 +498,8 @@ void IronSource::clickShow(uint64_t token) {
 
 // ---- The service thread ----
 
-void IronSource::post(std::function<void()> work) {
-    if (!work) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        work_.push_back(std::move(work));
-    }
-    wake_.notify_all();
-}
+void IronSource::post(std::function<void()> work) { thread_.post(std::move(work)); }
 
-bool IronSource::waitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return idle_.wait_for(lock, timeout, [&] { return work_.empty() && !running_; });
-}
-
-void IronSource::run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [&] { return stop_ || !work_.empty(); });
-        if (work_.empty()) return;  // stopping, and everything posted has run
-        std::function<void()> work = std::move(work_.front());
-        work_.pop_front();
-        running_ = true;
-        lock.unlock();
-        try {
-            work();
-        } catch (const std::exception& e) {
-            engine::Log::error(std::string("ironsource: an event handler raised: ") + e.what());
-        }
-        work = nullptr;  // what the work held is let go of outside the lock
-        lock.lock();
-        running_ = false;
-        if (work_.empty()) idle_.notify_all();
-    }
-}
+bool IronSource::waitIdle(std::chrono::milliseconds timeout) { return thread_.waitIdle(timeout); }
 
 }  // namespace vendor::ironsource

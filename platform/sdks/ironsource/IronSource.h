@@ -28,9 +28,7 @@
 //   appears after the unit's close-button delay); a rewarded video earns its reward only when it runs to
 //   its end and the unit is watched to its end. A service that ends takes down the views it drew.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +40,7 @@
 #include "platform/engine/Event.h"
 #include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 #include "platform/sdks/common/Installed.h"
+#include "platform/sdks/common/ServiceThread.h"
 
 namespace vendor::ironsource {
 
@@ -215,7 +214,7 @@ public:
     void post(std::function<void()> work);
     // Waits until everything posted so far has run; false on time-out.
     bool waitIdle(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    std::thread::id serviceThreadId() const { return worker_.get_id(); }
+    std::thread::id serviceThreadId() const { return thread_.id(); }
 
 protected:
     const std::shared_ptr<const adsim::AdNetworkSimulation> simulation_;
@@ -240,7 +239,6 @@ private:
         uint64_t viewId = 0;
     };
 
-    void run();
     adsim::UnitBehaviour unit(const char* id) const;
     ImpressionData impressionOf(const AdInfo& info) const;
     // Raises on the service thread, after what was posted before.
@@ -264,11 +262,7 @@ private:
 
     Events events_;
     std::shared_ptr<BannerSize> standardSize_ = std::make_shared<BannerSize>();
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<std::function<void()>> work_;
-    bool running_ = false;
-    bool stop_ = false;
+    mutable std::mutex mutex_;  // guards the state below
     Signals signals_;
     bool started_ = false;      // init was called
     bool initialised_ = false;  // the start-up completed
@@ -280,7 +274,7 @@ private:
     uint64_t rewardedLoad_ = 0;              // the rewarded load under way or waiting to retry (0: none)
     std::optional<AdInfo> rewardedReady_;
     Show show_;
-    std::thread worker_;
+    ServiceThread thread_{"ironsource"};  // last: it stops before the rest goes
 };
 
 }  // namespace vendor::ironsource

@@ -32,19 +32,9 @@ Image picture(int32_t width, int32_t height, uint32_t seed) {
 }  // namespace
 
 MobileAds::MobileAds(std::shared_ptr<const adsim::AdNetworkSimulation> simulation)
-    : simulation_(simulation ? std::move(simulation) : std::make_shared<const adsim::AdNetworkSimulation>()),
-      worker_([this] { run(); }) {}
+    : simulation_(simulation ? std::move(simulation) : std::make_shared<const adsim::AdNetworkSimulation>()) {}
 
-MobileAds::~MobileAds() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    // The last owner may be work running on the service thread itself: it cannot join itself.
-    if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();
-    else worker_.join();
-}
+MobileAds::~MobileAds() { thread_.stop(); }
 
 std::shared_ptr<NativeAd> MobileAds::makeAd(const std::shared_ptr<AdLoader>& loader, uint64_t n) {
     const std::string number = std::to_string(n);
@@ -105,39 +95,8 @@ void MobileAds::recordClick(const std::shared_ptr<NativeAd>& ad) {
     });
 }
 
-void MobileAds::post(std::function<void()> work) {
-    if (!work) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        work_.push_back(std::move(work));
-    }
-    wake_.notify_all();
-}
+void MobileAds::post(std::function<void()> work) { thread_.post(std::move(work)); }
 
-bool MobileAds::waitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return idle_.wait_for(lock, timeout, [&] { return work_.empty() && !running_; });
-}
-
-void MobileAds::run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [&] { return stop_ || !work_.empty(); });
-        if (work_.empty()) return;  // stopping, and everything posted has run
-        std::function<void()> work = std::move(work_.front());
-        work_.pop_front();
-        running_ = true;
-        lock.unlock();
-        try {
-            work();
-        } catch (const std::exception& e) {
-            engine::Log::error(std::string("mobile ads: an event handler raised: ") + e.what());
-        }
-        work = nullptr;  // what the work held is let go of outside the lock
-        lock.lock();
-        running_ = false;
-        if (work_.empty()) idle_.notify_all();
-    }
-}
+bool MobileAds::waitIdle(std::chrono::milliseconds timeout) { return thread_.waitIdle(timeout); }
 
 }  // namespace vendor::mobileads

@@ -10,9 +10,7 @@
 // impression event and the ad's paid event (the unit's "paid" value); a click raises clicked, opening
 // and closed, in that order. A test may replace how loads are answered by overriding startLoad.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +18,7 @@
 
 #include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 #include "platform/sdks/common/Installed.h"
+#include "platform/sdks/common/ServiceThread.h"
 #include "platform/sdks/mobileads/AdLoader.h"
 #include "platform/sdks/mobileads/NativeAd.h"
 
@@ -51,22 +50,16 @@ public:
     void post(std::function<void()> work);
     // Waits until everything posted so far has run; false on time-out.
     bool waitIdle(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    std::thread::id serviceThreadId() const { return worker_.get_id(); }
+    std::thread::id serviceThreadId() const { return thread_.id(); }
 
     // The generated ad of the n-th fill of the loader's unit.
     static std::shared_ptr<NativeAd> makeAd(const std::shared_ptr<AdLoader>& loader, uint64_t n);
 
 private:
-    void run();
-
     const std::shared_ptr<const adsim::AdNetworkSimulation> simulation_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<std::function<void()>> work_;
-    bool running_ = false;
-    bool stop_ = false;
+    mutable std::mutex mutex_;  // guards fills_
     uint64_t fills_ = 0;
-    std::thread worker_;
+    ServiceThread thread_{"mobile ads"};  // last: it stops before the rest goes
 };
 
 }  // namespace vendor::mobileads
