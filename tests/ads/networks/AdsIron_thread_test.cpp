@@ -55,13 +55,20 @@ TEST(AdsIronThreads, EventsRaisedWhileTheAdapterIsDestroyed) {
     w.iron->loadGift("gift_default", count);
 
     // The SDK's thread keeps raising every kind of event while the main thread runs frames and
-    // destroys the adapter in the middle of them.
+    // destroys the adapter in the middle of them. A few rounds per frame: each leaves log lines for the
+    // main thread, and an unpaced stream makes a slow (sanitized) run's frames ever longer.
     std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
     std::thread raiser([&] {
         vendor::ironsource::ImpressionData data;
         data.adUnit = "banner";
         data.revenue = 0.001;
-        while (!stop.load()) {
+        for (int round = 0; !stop.load();) {
+            if (round >= (frames.load() + 1) * 5) {
+                std::this_thread::yield();
+                continue;
+            }
+            ++round;
             w.sdk->post([&w, data] {
                 vendor::ironsource::Events& e = w.sdk->events();
                 const vendor::ironsource::AdInfo info{"ironSource", "inst", "banner"};
@@ -76,11 +83,17 @@ TEST(AdsIronThreads, EventsRaisedWhileTheAdapterIsDestroyed) {
             w.sdk->waitIdle();
         }
     });
-    w.world.stepFrames(20);
+    const auto stepFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            w.world.stepFrames(1);
+            frames.fetch_add(1);
+        }
+    };
+    stepFrames(20);
     engine::destroy(w.iron->gameObject());
-    w.world.stepFrames(20);
+    stepFrames(20);
     const int afterDestroy = answers.load();
-    w.world.stepFrames(20);
+    stepFrames(20);
     stop.store(true);
     raiser.join();
     w.sdk->waitIdle();
