@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "ads/admob/AdsAdmobMy.h"
+#include "ads/networks/AdsMaxMy.h"
 #include "ads/admob/AdsAdmobMyLow.h"
 #include "ads/orchestration/AdsBase.h"
 #include "ads/orchestration/AdsHelper.h"
@@ -276,18 +277,27 @@ void readRevenue(const JsonValue& v) {
     if (const auto divide = intKey(v, "ad_va_divide")) FIRhelper::applyAdmobRevenueDivide(*divide);
 }
 
-void parseAdsRegion(Inputs& in) {
-    const auto root = remoteObject("ads_region_android");
+// Each member of the remote value `key` whose country applies, with the configuration it goes to.
+template <typename Read>
+void forEachCountry(Inputs& in, const char* key, const char* logLine, Read read) {
+    const auto root = remoteObject(key);
     if (!root) return;
-    for (const auto& [key, member] : root->members()) {
-        const std::string name(key);
-        const JsonValue& value = objectMember(member, "ads_region_android member " + name);
+    for (const auto& [member, value] : root->members()) {
+        const std::string name(member);
+        const JsonValue& object = objectMember(value, std::string(key) + " member " + name);
         ObjectAdsCf* target = countryTarget(in, name);
         if (!target) continue;
-        info("mysdk: fir parserConfig ads country=" + name);
-        readRegion(in, *target, value);
-        if (name == "default") readRevenue(value);
+        info(logLine + name);
+        read(*target, object, name);
     }
+}
+
+void parseAdsRegion(Inputs& in) {
+    forEachCountry(in, "ads_region_android", "mysdk: fir parserConfig ads country=",
+                   [&](ObjectAdsCf& cf, const JsonValue& v, const std::string& name) {
+                       readRegion(in, cf, v);
+                       if (name == "default") readRevenue(v);
+                   });
 }
 
 // ---- C: the second interstitial line by country ----
@@ -304,22 +314,13 @@ void readSecondLine(Inputs& in, ObjectAdsCf& cf, const JsonValue& v) {
     if (const auto click = textKey(v, "cf_ntfull_click")) {
         prefs().setString("mem_cf_ntfull_lic", *click);
         if (auto* admob = dynamic_cast<AdsAdmobMy*>(in.ads.adsAdmobMy.get())) admob->setCfNtFull(*click);
-        // The MAX line through the Java controller would take the same setting; this build has no MAX
-        // adapter.
+        if (auto* max = dynamic_cast<AdsMaxMy*>(in.ads.adsApplovinMaxMy.get())) max->setCfNtFull(*click);
     }
 }
 
 void parseAdsRegion2(Inputs& in) {
-    const auto root = remoteObject("ads_region2_android");
-    if (!root) return;
-    for (const auto& [key, member] : root->members()) {
-        const std::string name(key);
-        const JsonValue& value = objectMember(member, "ads_region2_android member " + name);
-        ObjectAdsCf* target = countryTarget(in, name);
-        if (!target) continue;
-        info("mysdk: fir parserfull2 country=" + name);
-        readSecondLine(in, *target, value);
-    }
+    forEachCountry(in, "ads_region2_android", "mysdk: fir parserfull2 country=",
+                   [&](ObjectAdsCf& cf, const JsonValue& v, const std::string&) { readSecondLine(in, cf, v); });
 }
 
 // ---- D: default ad-unit ids per network ----
