@@ -272,6 +272,26 @@ TEST(ImageChange, SwitchesAndTintsReachTheDirectChildrenOnly) {
     EXPECT_EQ(childRenderer.color(), engine::Color::white());
 }
 
+TEST(ImageChange, WithoutItsOwnRendererOrSpritesItStillReachesItsChildren) {
+    testing_support::TestWorld world;
+    engine::RectTransform& rect = engine::RectTransform::create("Bare");
+    auto& change = rect.gameObject().addComponent<ImageChange>();  // no renderer, no image, no sprites
+    engine::RectTransform& childRect = engine::RectTransform::create("Child", &rect);
+    auto& childRenderer = childRect.gameObject().addComponent<engine::SpriteRenderer>();
+    auto& childChange = childRect.gameObject().addComponent<ImageChange>();
+    childChange.listSprite = {engine::Sprite::solid("a", 1, 1), engine::Sprite::solid("b", 1, 1)};
+
+    const engine::Color tint{0.3f, 0.6f, 0.9f, 1.0f};
+    change.SetColorAll(tint);
+    EXPECT_EQ(childRenderer.color(), tint);
+    change.ChangeImage(0);
+    change.ChangeImageUI(0, true);
+    change.Fade();  // an empty list: every switch of its own does nothing
+    change.ChangeAll(1, false);
+    EXPECT_EQ(childRenderer.sprite()->name, "b");
+    change.StopFade();
+}
+
 TEST(ImageChange, TheBlinkAlternatesEveryThreeTenthsAndStopsOnTheLastSpriteShown) {
     testing_support::TestWorld world;
     Switcher s;
