@@ -8,7 +8,44 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// The escapes that keep a value inside its part and its list item: "%2C", "%3B" (either case) and "%25".
+bool isEscapeAt(std::string_view text, std::size_t at) {
+    if (at + 3 > text.size() || text[at] != '%') return false;
+    const char a = text[at + 1];
+    const char b = static_cast<char>(text[at + 2] | 0x20);  // the letter in either case
+    return (a == '2' && (b == 'c' || text[at + 2] == '5')) || (a == '3' && b == 'b');
+}
+
 }  // namespace
+
+std::string escapePartValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ',') out += "%2C";
+        else if (c == ';') out += "%3B";
+        else if (c == '%' && isEscapeAt(value, i)) out += "%25";
+        else out += c;
+    }
+    return out;
+}
+
+std::string unescapePartValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (isEscapeAt(value, i)) {
+            const char a = value[i + 1];
+            const char b = static_cast<char>(value[i + 2] | 0x20);
+            out += a == '3' ? ';' : (b == 'c' ? ',' : '%');
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;

@@ -6,6 +6,7 @@
 
 #include "platform/android/JavaException.h"
 #include "platform/android/host/FloorNetController.h"
+#include "platform/android/host/GGHelper.h"
 #include "platform/android/host/MaxController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
@@ -55,6 +56,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     registerAdmobController(*runtime);
     registerFloorNetControllers(*runtime);
     registerMaxController(*runtime);
+    registerGGHelper(*runtime);
     return runtime;
 }
 
