@@ -55,6 +55,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     registerAdmobController(*runtime);
     registerFloorNetControllers(*runtime);
     registerMaxController(*runtime);
+    registerStoreController(*runtime);
     return runtime;
 }
 
