@@ -1,8 +1,9 @@
 #pragma once
 // The Java side of the host app on a desktop: a runtime whose classes are simulated in C++ (see
 // SimulatedClass). It registers the Android classes the system calls and the host app's device utility
-// plugin ("mygame.plugin.util.*") and its ad controllers: AdMob (AdmobController.h), myTarget and Yandex
-// (FloorNetController.h) and MAX (MaxController.h), and its store client (StoreController.h); other host modules add theirs through classes().
+// plugin ("mygame.plugin.util.*"), its ad controllers: AdMob (AdmobController.h), myTarget and Yandex
+// (FloorNetController.h) and MAX (MaxController.h), and its store client (StoreController.h); other host
+// modules add theirs through classes().
 //
 // What a phone would do visibly (vibrate, notify, share, ask for a review...) is kept as records the
 // host can read, each also written to the log at debug level. Native messages the plugin sends to the
