@@ -228,7 +228,8 @@ void HandleSub::checkHasSubContainRemoveAds() {
     }
     for (const auto& [id, record] : listSubs)
         if (record.statusSub > 0 && record.objInapp && (record.objInapp->rcv.removeads & kBitSubscription) != 0) return;
-    AdsHelper::resetAdsSub();
+    // Only a set bit is cleared, so a start without one tells the Java side nothing.
+    if ((prefs().getInt("key_mem_rm_ads", 0) & kBitSubscription) != 0) AdsHelper::resetAdsSub();
 }
 
 bool HandleSub::isRcvSubOfDay(int64_t tmpRcv) const {
