@@ -6,9 +6,9 @@
 // Creation raises what Java raises (the store class missing, no activity, no runtime). The store answers
 // on its own thread; every answer is handed to the main thread through AdsProcessCB and reaches the
 // matching handler there, unless the client is gone by then. Without the queue an answer is logged and
-// dropped (a purchase the store completed comes back with the next restore). Answers with arguments of
-// other types are ignored with a warning; nothing escapes to Java but an unknown method
-// (java.lang.NoSuchMethodError).
+// dropped (a non-consumable or subscription the store sold comes back with the next restore). Answers
+// with arguments of other types are ignored with a warning; nothing escapes to Java but an unknown
+// method (java.lang.NoSuchMethodError).
 #include <cstdint>
 #include <functional>
 #include <memory>
