@@ -46,6 +46,8 @@
 #include "sdk/core/SplashLoadingCtr.h"
 #include "sdk/facade/WrapperChoiseAge.h"
 #include "sdk/facade/WrapperChoiseLang.h"
+#include "sdk/services/HandleSub.h"
+#include "sdk/services/InappHelper.h"
 // Game content
 #include "app/content/FlagPictures.h"
 #include "app/content/GameContent.h"
@@ -208,6 +210,12 @@ void addServiceFronts() {
     attribution.isLogCon = 1;
     addLongLived<AdjustHelper>("AdjustHelper");
     addLongLived<FBHelper>("FBHelper");
+    // The purchase front and its subscription book, on one object: the book is made first so the front's
+    // start finds it.
+    if (!InappHelper::Instance()) {
+        auto& book = addLongLived<HandleSub>("InappHelper");
+        book.gameObject().addComponent<InappHelper>()._handleSub = &book;
+    }
 }
 // ---- end of the remote configuration, analytics and attribution fronts ----
 

@@ -57,6 +57,7 @@ std::shared_ptr<HostRuntime> HostRuntime::create(HostConfig config) {
     registerFloorNetControllers(*runtime);
     registerMaxController(*runtime);
     registerGGHelper(*runtime);
+    registerStoreController(*runtime);
     return runtime;
 }
 

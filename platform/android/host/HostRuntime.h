@@ -2,7 +2,8 @@
 // The Java side of the host app on a desktop: a runtime whose classes are simulated in C++ (see
 // SimulatedClass). It registers the Android classes the system calls and the host app's device utility
 // plugin ("mygame.plugin.util.*") and its ad controllers: AdMob (AdmobController.h), myTarget and Yandex
-// (FloorNetController.h) and MAX (MaxController.h), and its games-service helper (GGHelper.h); other host
+// (FloorNetController.h) and MAX (MaxController.h), its games-service helper (GGHelper.h) and its store
+// client (StoreController.h); other host
 // modules add theirs through classes().
 //
 // What a phone would do visibly (vibrate, notify, share, ask for a review...) is kept as records the
@@ -19,6 +20,7 @@
 #include "platform/android/JavaRuntime.h"
 #include "platform/android/host/HostWorker.h"
 #include "platform/android/host/SimulatedClass.h"
+#include "platform/android/host/StoreController.h"
 #include "platform/sdks/adnetworks/AdNetworkSimulation.h"
 
 namespace android::host {
@@ -41,6 +43,8 @@ struct HostConfig {
     // How the simulated ad networks answer the host's ad controllers (null: the built-in default, every
     // unit filling after half a second).
     std::shared_ptr<const vendor::adsim::AdNetworkSimulation> adNetworks = nullptr;
+    // What the simulated store sells and answers (null: StoreTable::builtIn()).
+    std::shared_ptr<const StoreTable> store = nullptr;
 };
 
 // Something the device did, in the order it happened.
