@@ -20,6 +20,7 @@
 #include "sdk/core/DownLoadUtil.h"
 #include "sdk/core/ImageLoader.h"
 #include "sdk/services/ApiManager.h"
+#include "sdk/services/GiftCodeAPI.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestWorld.h"
 
@@ -32,7 +33,7 @@ using testing_support::LoopbackServer;
 namespace fs = std::filesystem;
 
 struct Seen {
-    std::string method, path, body, contentType, authorization;
+    std::string method, path, body, contentType, authorization, code;
 };
 
 struct TextAnswer {
@@ -74,6 +75,11 @@ protected:
             release.wait();
             res.set_content("held answer", "text/plain");
         });
+        r.Post("/api/checkgiftcode", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content(R"({"message":"granted","status":1,"rewards":[{"amount":3,"type":1}]})",
+                            "application/json");
+        });
         r.Get("/date", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
             std::lock_guard<std::mutex> lock(mutex);
@@ -97,7 +103,7 @@ protected:
             for (const auto& [name, part] : req.files) body += part.name + "|" + part.filename + "|" + part.content + "\n";
         std::lock_guard<std::mutex> lock(mutex);
         seen.push_back({req.method, req.path, body, req.get_header_value("Content-Type"),
-                        req.get_header_value("Authorization")});
+                        req.get_header_value("Authorization"), req.get_param_value("code")});
     }
     std::vector<Seen> seenRequests() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -370,6 +376,22 @@ TEST_F(ApiManagerTest, OnlineTimeComesFromTheDateHeader) {
     api->urlTimeOnline = "http://example.org/";
     EXPECT_EQ(ask(), (std::pair<bool, int64_t>{false, -1}));
     EXPECT_EQ(seenRequests().size(), before);
+}
+
+TEST_F(ApiManagerTest, AGiftCodeCheckGoesThroughTheClientAndDecodes) {
+    Myapi::GiftCodeAPI gift;
+    gift.urlBase = server.url("/api/");
+    std::vector<Myapi::GiftCodeOb> got;
+    gift.check("A B&1", [&](const Myapi::GiftCodeOb* d) { got.push_back(d ? *d : Myapi::GiftCodeOb{"none", {}, -1}); });
+    ASSERT_TRUE(stepUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].message, "granted");
+    ASSERT_EQ(got[0].rewards.size(), 1u);
+    EXPECT_EQ(got[0].rewards[0].amount, 3);
+    const auto requests = seenRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/api/checkgiftcode");
+    EXPECT_EQ(requests[0].code, "A B&1");
+    EXPECT_TRUE(gift.callBacks.empty());
 }
 
 TEST(ApiManagerDate, ParsesTheExactPatternOnly) {
