@@ -293,9 +293,29 @@ void ApiManager::answer(uint64_t id, bool ok, std::string payload, const engine:
     safeRun("result", [&] { p.finish(ok, std::move(payload), response); });
 }
 
-engine::Routine ApiManager::answerCached(uint64_t id, std::string cached) {
+engine::Routine ApiManager::answerCached(uint64_t id) {
     co_await engine::waitSecondsRealtime(kCacheAnswerDelaySeconds);
+    auto it = pending_.find(id);
+    if (it == pending_.end()) co_return;  // already answered by an earlier wait
+    std::string cached = std::move(it->second.cached);
     answer(id, true, std::move(cached), nullptr);
+}
+
+void ApiManager::answerFromCache(std::string cached, Finish finish) {
+    const uint64_t id = nextId_++;
+    Pending& p = pending_[id];
+    p.finish = std::move(finish);
+    p.fromCache = true;
+    p.cached = std::move(cached);
+    startRoutine(answerCached(id));
+}
+
+void ApiManager::onEnable() {
+    if (!live()) return;
+    std::vector<uint64_t> waiting;
+    for (const auto& [id, p] : pending_)
+        if (p.fromCache) waiting.push_back(id);
+    for (uint64_t id : waiting) startRoutine(answerCached(id));
 }
 
 void ApiManager::send(const char* operation, engine::WebMethod method, const std::string& url, std::string body,
@@ -335,12 +355,7 @@ void ApiManager::request(const char* operation, engine::WebMethod method, const 
     };
     if (isgetCache && reachable() && gameObject().activeInHierarchy()) {
         std::string cached = getCache(url);
-        if (cached.size() > 5) {
-            const uint64_t id = nextId_++;
-            pending_[id].finish = std::move(finish);
-            startRoutine(answerCached(id, std::move(cached)));
-            return;
-        }
+        if (cached.size() > 5) return answerFromCache(std::move(cached), std::move(finish));
     }
     send(operation, method, url, std::move(body), std::move(headers), timeout, std::move(finish));
 }
@@ -370,12 +385,7 @@ void ApiManager::getRequestData(const std::string& urlget, DataResult result, in
     };
     if (isgetCache && reachable() && gameObject().activeInHierarchy()) {
         std::string cached = getCache(urlget);
-        if (cached.size() > 5) {
-            const uint64_t id = nextId_++;
-            pending_[id].finish = std::move(finish);
-            startRoutine(answerCached(id, std::move(cached)));
-            return;
-        }
+        if (cached.size() > 5) return answerFromCache(std::move(cached), std::move(finish));
     }
     send("getRequestData", engine::WebMethod::Get, urlget, {}, jsonHeaders(accessToken), timeout, std::move(finish));
 }

@@ -44,6 +44,8 @@ public:
     static ApiManager* Instance();
 
     void awake() override;
+    // Deactivation ends the routines that hold cached answers back; re-activation starts their waits again.
+    void onEnable() override;
     void onDestroy() override;
 
     // Registry searched by SingleTonApi::Instance (created empty when the client starts).
@@ -115,6 +117,8 @@ private:
     struct Pending {
         Finish finish;
         engine::WebRequestHandle handle;
+        bool fromCache = false;  // answered with `cached` once its wait ends
+        std::string cached;
     };
 
     bool live() const;
@@ -123,7 +127,8 @@ private:
     void request(const char* operation, engine::WebMethod method, const std::string& url, std::string body,
                  std::vector<engine::WebHeader> headers, int timeout, bool isgetCache, bool isCache, TextResult result);
     void answer(uint64_t id, bool ok, std::string payload, const engine::WebResponse* response);
-    engine::Routine answerCached(uint64_t id, std::string cached);
+    engine::Routine answerCached(uint64_t id);
+    void answerFromCache(std::string cached, Finish finish);
 
     bool ended_ = false;
     uint64_t nextId_ = 1;

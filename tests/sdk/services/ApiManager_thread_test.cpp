@@ -250,6 +250,19 @@ TEST_F(ApiManagerTest, CacheAnswersOnlyWhatIsLongerThanFiveAndReachable) {
     EXPECT_EQ(answers[0].text, "cached");
     EXPECT_EQ(seenRequests().size(), 1u);
 
+    // Deactivated during the wait (its routines end): the answer comes once it is active again.
+    answers.clear();
+    api->getRequest(url, [&](bool ok, const std::string& t) { answers.push_back({ok, t}); }, -1, true);
+    api->gameObject().setActive(false);
+    world.advance(0.5);
+    EXPECT_TRUE(answers.empty());
+    api->gameObject().setActive(true);
+    world.advance(0.25);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].text, "cached");
+    world.advance(0.5);
+    EXPECT_EQ(answers.size(), 1u);
+
     // Unreachable network: the request is sent (and here fails: nothing listens) instead.
     engine::Network::setReachability(engine::NetworkReachability::NotReachable);
     const std::string deadUrl = "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/x";
