@@ -24,8 +24,9 @@ BaseAdCanvasObject* AdTestHelper::genAd(AdCanvasSize type, const std::string& pl
                                         int32_t stateLookat, bool isFloowY) {
     BaseAdCanvasObject* board = getAdsWithType(type, placement, pos, forward, target, stateLookat, isFloowY);
     if (!board) return nullptr;
+    // The frame follows this request, also on a board last handed out (or copied) with its frame hidden.
     board->disableObj = isDisableObj;
-    if (isDisableObj) board->setStatusObj(true);
+    board->setStatusObj(isDisableObj);
     board->transform().setLocalScale({1.0f, 1.0f, 1.0f});
     return board;
 }

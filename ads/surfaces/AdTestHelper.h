@@ -20,7 +20,7 @@ public:
     void onShowCmpNative() override {}
     void onCMPOK(const std::string& /*iABTCv2String*/) override {}
     void onUpdate() override;
-    // A board from the pool; with isDisableObj its frame objects stay hidden. Its scale is reset to 1.
+    // A board from the pool; its frame objects are hidden with isDisableObj, shown without. Its scale is reset to 1.
     BaseAdCanvasObject* genAd(AdCanvasSize type, const std::string& placement, engine::Vector3 pos, bool isDisableObj,
                               engine::Vector3 forward, AdCanvasTransform* target = nullptr, int32_t stateLookat = 0,
                               bool isFloowY = false) override;
