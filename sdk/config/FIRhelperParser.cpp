@@ -23,6 +23,7 @@
 #include "ads/admob/AdsAdmobMyLow.h"
 #include "ads/orchestration/AdsBase.h"
 #include "ads/orchestration/AdsHelper.h"
+#include "ads/surfaces/GoogleHelper.h"
 #include "game/FIRParserOtherConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/sdks/remoteconfig/RemoteConfig.h"
@@ -433,8 +434,9 @@ void parsePlacements(Inputs& in) {
         // An empty format changes nothing.
         if (format.empty()) continue;
         if (formatName == "cf_immersive") {
-            prefs().setString("mem_list_immirsive", immersiveList(format));
-            // Stored for the in-scene Google ad component, which this build does not have yet.
+            const std::string list = immersiveList(format);
+            prefs().setString("mem_list_immirsive", list);
+            if (GoogleHelper* google = GoogleHelper::Instance()) google->initListIds(list);
             in.applied = true;
             continue;
         }

@@ -16,6 +16,7 @@
 #include "ads/admob/AdsAdmobMyLow.h"
 #include "ads/bridge/AdsAdmobMyLowBridge.h"
 #include "ads/orchestration/AdsHelper.h"
+#include "ads/surfaces/GoogleHelper.h"
 #include "platform/engine/GameObject.h"
 #include "sdk/config/AppsFlyerHelperScript.h"
 #include "sdk/config/ObjectAdsCf.h"
@@ -398,10 +399,16 @@ TEST(RemoteAdConfiguration, PlacementListsAndDefaultIdsReachTheAdMobAdapterAndIt
 TEST(RemoteAdConfiguration, TheInSceneUnitsEmptyAndUnknownFormatsOfThePlacementLists) {
     ParserScene scene(inCountry("fr"));
     const std::string builtInFull = scene.live().adCfPlacementFull;
+    // A live Google in-scene helper (its pool set-up makes it Instance()) gets the new units at once.
+    auto& google = engine::GameObject::create("GoogleHelper").addComponent<mygame::sdk::GoogleHelper>();
+    google.onAwake();
     scene.parse(withValues({{"cf_ids_placement",
                              R"({"cf_full":{},"cf_unknown":5,"cf_immersive":{"a":{"list":"u1;u2"},"b":{"list":"u3"}}})"}}));
     EXPECT_EQ(scene.live().adCfPlacementFull, builtInFull);
     EXPECT_EQ(prefs().getString("mem_list_immirsive", ""), "u1;u2#u3");
+    ASSERT_EQ(google.listIds.size(), 2u);
+    EXPECT_EQ(google.listIds[0].ids, (Strings{"u1", "u2"}));
+    EXPECT_EQ(google.listIds[1].ids, (Strings{"u3"}));
     EXPECT_TRUE(scene.logged("mysdk: fir parserConfig1")) << "an unknown format is ignored whatever it holds";
 }
 
