@@ -30,6 +30,7 @@
 #include "sdk/facade/GameHelper.h"
 #include "sdk/services/PromoGameOb.h"
 #include "tests/ads/admob/AdmobAdapterWorld.h"
+#include "tests/ads/orchestration/NativeSlotTestSupport.h"
 #include "tests/support/ScriptedAdapter.h"
 #include "tests/support/ScriptedJava.h"
 #include "tests/support/ScriptedMobileAds.h"
@@ -45,6 +46,9 @@ using mygame::sdk::AdsNativeWrapper;
 using mygame::sdk::E_PlacementNative;
 using mygame::sdk::ImageLoader;
 using mygame::sdk::PlayerPrefsBase;
+using native_slot_testing::makeSlot;
+using native_slot_testing::SlotFields;
+using native_slot_testing::viewOf;
 using testing_support::ScriptedAdapter;
 
 // Nothing listens on port 9: a picture that is not in the cache never arrives (and never reaches out).
@@ -60,45 +64,6 @@ void cachePicture(const std::string& url) {
     auto texture = engine::Sprite::makeTexture(4, 2, engine::Color::white());
     ImageLoader::Instance()->saveTextturetocache(texture.get(), ImageLoader::url2nameData(url, 1));
 }
-
-// Slot fields set before the slot wakes, as a scene sets them.
-struct SlotFields {
-    E_PlacementNative placement = E_PlacementNative::nt_main;
-    int32_t layerObject = -1;
-    int32_t timeRefresh = 45;
-    int32_t timeRefreshWhenEnable = 60;
-    int32_t timeDelayShow = 0;
-    bool withIcon = true;
-};
-
-// Builds a slot object with its view as a direct child (an icon image on the view) and the slot
-// component, fields set while the object is inactive, then activates it.
-AdsNativeWrapper& makeSlot(const SlotFields& f, engine::GameObject* parent = nullptr) {
-    engine::GameObject& object = engine::GameObject::create("slot", parent);
-    object.setActive(false);
-    engine::RectTransform& rect = engine::RectTransform::ensure(object);
-    rect.setSizeDelta({600.0f, 300.0f});
-    engine::GameObject& viewObject = engine::GameObject::create("view", &object);
-    engine::RectTransform::ensure(viewObject).setSizeDelta({600.0f, 300.0f});
-    AdsNativeObject& view = viewObject.addComponent<AdsNativeObject>();
-    engine::GameObject& iconObject = engine::GameObject::create("icon", &viewObject);
-    engine::RectTransform::ensure(iconObject);
-    view.iconImg = &iconObject.addComponent<engine::Image>();
-    engine::GameObject& headline = engine::GameObject::create("headline", &viewObject);
-    engine::RectTransform::ensure(headline);
-    view.headlineTxt = &headline.addComponent<engine::Text>();
-    if (!f.withIcon) iconObject.setActive(false);
-    AdsNativeWrapper& slot = object.addComponent<AdsNativeWrapper>();
-    slot.placement = f.placement;
-    slot.layerObject = f.layerObject;
-    slot.timeRefresh = f.timeRefresh;
-    slot.timeRefreshWhenEnable = f.timeRefreshWhenEnable;
-    slot.timeDelayShow = f.timeDelayShow;
-    object.setActive(true);
-    return slot;
-}
-
-AdsNativeObject& viewOf(AdsNativeWrapper& slot) { return *slot.adNativeObject.get(); }
 
 // A scene with the main-thread queue, the image loader, the remote-configuration front holding one
 // promoted game, and (unless told otherwise) an ad manager whose AdMob slot is a scripted adapter.
@@ -415,22 +380,11 @@ TEST(AdsNativeWrapper, ADestroyedSlotIgnoresLateAnswersAndQueuedRequests) {
     EXPECT_FALSE(sw.world.log().contains("adntWrapper cb="));
 }
 
-// ---- The direct load route ----
+// ---- The direct load route (its SDK events on another thread: AdsNativeWrapper_thread_test.cpp) ----
 
-struct DirectWorld : admob_testing::AdapterWorld {
-    testing_support::InstalledMobileAds sdk;
-    DirectWorld() {
-        config().adCfPlacementNative = "nt_main,1,ca-app-pub-9/nt-a;ca-app-pub-9/nt-b;ca-app-pub-9/nt-c";
-        helper.adsAdmobMy = &admob;
-        step();
-    }
-};
-
-TEST(AdsNativeWrapper, TheDirectRouteWalksTheWaterfallAndShowsTheAdOnTheMainThread) {
-    DirectWorld dw;
-    SlotFields f;
-    f.timeDelayShow = 1000;  // no request through the manager during the test
-    AdsNativeWrapper& slot = makeSlot(f);
+TEST(AdsNativeWrapper, TheDirectRouteWalksTheWaterfallAndDrawsTheAdAsANetworkAd) {
+    native_slot_testing::DirectWorld dw;
+    AdsNativeWrapper& slot = makeSlot(native_slot_testing::directFields());
     dw.step();
     ASSERT_EQ(slot.adManager.get(), &dw.admob);
 
@@ -438,21 +392,15 @@ TEST(AdsNativeWrapper, TheDirectRouteWalksTheWaterfallAndShowsTheAdOnTheMainThre
     EXPECT_TRUE(slot.isLoading);
     slot.loadAd();  // one walk at a time
     EXPECT_TRUE(dw.w.world.log().contains("ads native nt_main adntWrapper loadAd isloading"));
-    ASSERT_EQ(dw.sdk->units(), (std::vector<std::string>{"ca-app-pub-9/nt-a"}));
-
-    // The SDK answers on its own thread; the slot acts on the main thread.
     for (size_t i : {0u, 1u}) {
-        dw.sdk->failOnServiceThread(i);
-        ASSERT_TRUE(dw.sdk->waitIdle());
-        EXPECT_EQ(dw.sdk->loadCount(), i + 1);  // the next unit is asked only from the main thread
+        dw.sdk->fail(i);
+        EXPECT_EQ(dw.sdk->loadCount(), i + 1);  // the next unit is asked from the queue's pass
         dw.step();
     }
     EXPECT_EQ(dw.sdk->units(), (std::vector<std::string>{"ca-app-pub-9/nt-a", "ca-app-pub-9/nt-b", "ca-app-pub-9/nt-c"}));
     EXPECT_EQ(dw.w.world.log().containing("adntWrapper HandleAdFailedToLoad=").size(), 2u);
 
-    auto ad = dw.sdk->fillOnServiceThread(2);
-    ASSERT_TRUE(ad);
-    ASSERT_TRUE(dw.sdk->waitIdle());
+    auto ad = dw.sdk->fill(2);
     dw.step();  // the loaded event: bound to the view, drawn 0.001 s later
     EXPECT_FALSE(slot.isLoading);
     ASSERT_TRUE(viewOf(slot).adNative);
@@ -464,25 +412,24 @@ TEST(AdsNativeWrapper, TheDirectRouteWalksTheWaterfallAndShowsTheAdOnTheMainThre
     EXPECT_TRUE(slot.isLoaed);
     EXPECT_EQ(viewOf(slot).adType(), 0);
 
-    // A walk that runs out ends with nothing shown and can start again.
+    // A walk that runs out ends with nothing new shown and can start again.
     slot.loadAd();
-    dw.sdk->fail(3);
-    dw.step();
-    dw.sdk->fail(4);
-    dw.step();
-    dw.sdk->fail(5);
-    dw.step();
+    for (size_t i : {3u, 4u, 5u}) {
+        dw.sdk->fail(i);
+        dw.step();
+    }
     EXPECT_FALSE(slot.isLoading);
     EXPECT_EQ(dw.sdk->loadCount(), 6u);
+    EXPECT_EQ(viewOf(slot).registeredAd(), ad);
 
-    // An ad that arrives after the slot went is destroyed, never drawn.
+    // The slot's own ad goes with it; an answer after that reaches nobody.
     slot.loadAd();
     engine::destroy(slot.gameObject());
     dw.step();
-    dw.sdk->fill(6);  // nobody listens any more
+    EXPECT_TRUE(ad->isDestroyed());
+    dw.sdk->fill(6);
     dw.step();
     dw.step();
-    EXPECT_TRUE(ad->isDestroyed());  // the slot's own ad went with it
 }
 
 }  // namespace
