@@ -325,13 +325,15 @@ void AdsNativeWrapper::loadAndShowPromo() {
 void AdsNativeWrapper::onPromoContent(std::shared_ptr<PromoGameOb> game, std::shared_ptr<const engine::Texture2D> content) {
     if (gone() || !content) return;
     AdsNativeObject* view = adNativeObject.get();
-    if (!view || !view->isActiveIcon()) {
+    const std::string iconUrl = game->getImg(0);
+    // A game without an icon link is shown without an icon: a request for nothing would never answer.
+    if (!view || !view->isActiveIcon() || iconUrl.empty()) {
         pushPromoGame(std::move(game), nullptr, std::move(content));
         return;
     }
     ttTmpContent = content;
     const engine::Weak<AdsNativeWrapper> self(this);
-    ImageLoader::loadImageTexture(game->getImg(0), 100, 100,
+    ImageLoader::loadImageTexture(iconUrl, 100, 100,
                                   [self, game, content](std::shared_ptr<const engine::Texture2D> icon) {
                                       AdsNativeWrapper* slot = self.get();
                                       if (!slot || slot->gone()) return;

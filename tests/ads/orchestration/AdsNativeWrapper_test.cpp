@@ -19,6 +19,7 @@
 #include "ads/orchestration/NativeAdCollider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -141,6 +142,11 @@ TEST(AdsNativeWrapper, TheFirstRequestShowsThePromotedGameUntilANetworkAdComes) 
     EXPECT_EQ(view.headlineTxt->text(), "Drum Pad");
     ASSERT_TRUE(view.ttIcon && view.ttContent);
     EXPECT_FALSE(slot.ttTmpContent);
+    // Clicked through the view's button, whose listener was added once.
+    ASSERT_TRUE(view.btntGame());
+    EXPECT_TRUE(view.btntGame()->enabled());
+    EXPECT_FALSE(view.boxCollider()->enabled());
+    EXPECT_EQ(view.btntGame()->onClick().listenerCount(), 1u);
 
     // No fill: the promoted game is picked again; the slot still waits for its first ad.
     sw.answer(AD_State::AD_LOAD_FAIL);
@@ -194,6 +200,19 @@ TEST(AdsNativeWrapper, APromoPictureArrivingAfterTheNetworkAdIsDropped) {
         EXPECT_EQ(slot.statusAllowPushMoromo, -1);
         EXPECT_EQ(slot.isLoaed, c.answer == AD_State::AD_LOAD_OK);
     }
+}
+
+TEST(AdsNativeWrapper, APromotedGameWithoutAnIconLinkIsShownWithoutAnIcon) {
+    SlotWorld sw;
+    std::string list = kPromoList;
+    list.replace(list.find(kIcon), kIcon.size(), "");
+    PlayerPrefsBase::Instance().setString("cf_game_promo", list);
+    AdsNativeWrapper& slot = makeSlot({});
+    sw.settle();
+    EXPECT_TRUE(slot.isShowMyGame);
+    EXPECT_TRUE(viewOf(slot).ttContent);
+    EXPECT_FALSE(viewOf(slot).ttIcon);
+    EXPECT_FALSE(slot.ttTmpContent);
 }
 
 TEST(AdsNativeWrapper, AReleasedAdStandingInThatThenFailsLetsThePromotedGameBack) {

@@ -7,6 +7,7 @@
 #include "ads/orchestration/AdsNativeObject.h"
 #include "ads/orchestration/AdsNativeWrapper.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -38,6 +39,7 @@ inline AdsNativeWrapper& makeSlot(const SlotFields& f, engine::GameObject* paren
     rect.setSizeDelta({600.0f, 300.0f});
     engine::GameObject& viewObject = engine::GameObject::create("view", &object);
     engine::RectTransform::ensure(viewObject).setSizeDelta({600.0f, 300.0f});
+    viewObject.addComponent<engine::Button>();  // the promoted game's click
     AdsNativeObject& view = viewObject.addComponent<AdsNativeObject>();
     engine::GameObject& iconObject = engine::GameObject::create("icon", &viewObject);
     engine::RectTransform::ensure(iconObject);
