@@ -1,6 +1,7 @@
 #pragma once
-// The home screen: one button per phase (made from a template under `content`) and a settings button.
-// Showing it asks for the home banner and plays the music "noel".
+// The home screen: one button per phase (made from a template under `content`), a settings button and,
+// when the scene content gives it one, a native-ad slot below the phase buttons (placement "nt_main";
+// the slot runs itself). Showing it asks for the home banner and plays the music "noel".
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@
 
 class QuilbetBtn;
 
+namespace mygame::sdk {
+class AdsNativeWrapper;
+}
+
 class HomeScreen : public ScreenUI {
 public:
     std::shared_ptr<const engine::Prefab> quilbetBtnPrf;  // template of a phase button
@@ -20,6 +25,7 @@ public:
     engine::Weak<engine::Button> btnSetting;
     std::vector<QuilbetSOPtr> quilbetSOs;                  // taken from GameCtrl::dataCtrl
     std::vector<engine::Weak<QuilbetBtn>> quilbetBtns;     // the buttons made
+    engine::Weak<mygame::sdk::AdsNativeWrapper> nativeSlot; // the home native-ad slot, when there is one
 
     // Stores the shell, takes the phases, makes their buttons and binds the settings button (once).
     void Initialize(UICtrl* ui) override;

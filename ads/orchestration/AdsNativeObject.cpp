@@ -6,6 +6,7 @@
 
 #include "ads/admob/AdsNativeAdmob.h"
 #include "ads/orchestration/AdsHelper.h"
+#include "ads/orchestration/AdsNativeWrapper.h"
 #include "ads/orchestration/NativeAdCollider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
@@ -97,8 +98,10 @@ void AdsNativeObject::getControl() {
             });
         }
     }
-    // The slot component (AdsNativeWrapper) is not part of this build: a view finds no slot on its
-    // parent and keeps the one it was given, if any.
+    if (!parentAd) {
+        if (engine::GameObject* parent = gameObject().parent())
+            if (AdsNativeWrapper* slot = parent->getComponent<AdsNativeWrapper>()) parentAd = slot;
+    }
 }
 
 void AdsNativeObject::sizeCollider() {

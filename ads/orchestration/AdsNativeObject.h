@@ -56,7 +56,7 @@ public:
     bool isReplaceTxtCallAc = true;                // a network ad replaces the designed call-to-action text
 
     // ---- Run-time state ----
-    AdsNativeWrapper* parentAd = nullptr;          // the slot, when one has been given to the view
+    engine::Weak<AdsNativeWrapper> parentAd;       // the slot: the parent object's, when not given
     bool isEnableClick = true;                     // whether the view's layer may take clicks now
     bool isDestroyOb = false;                      // being destroyed: pushes are refused
     std::shared_ptr<AdsNativeAdmob> adNative;      // the cache record bound to the view, or null
@@ -69,7 +69,8 @@ public:
 
     // Network-ad mode, clicks allowed; finds the view's parts. The slot calls it when it is created.
     void initAd();
-    // Finds the click surface (adding one when the object has none), the rectangle and the button, once.
+    // Finds the click surface (adding one when the object has none), the rectangle and the button, once,
+    // and the slot on the parent object when none was given.
     void getControl();
     // Stores the flag and applies the click mode.
     void setEnableClick(bool isEnable);

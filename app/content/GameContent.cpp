@@ -11,13 +11,20 @@
 #include <thread>
 #include <utility>
 
+#include "ads/orchestration/AdsNativeObject.h"
+#include "ads/orchestration/AdsNativeWrapper.h"
 #include "app/content/SoundSynth.h"
 #include "game/GameCtrl.h"
+#include "game/HomeScreen.h"
 #include "game/QuilbetCtrl.h"
 #include "game/QuilbetItem.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/BitmapFont.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UIBuild.h"
 
 namespace app {
 
@@ -579,8 +586,53 @@ const StageScene::Stage* sceneStage() {
     return lastStage && lastRoot.alive() ? &*lastStage : nullptr;
 }
 
+mygame::sdk::AdsNativeWrapper* addHomeNativeSlot(HomeScreen& home) {
+    using engine::Color;
+    using engine::RectTransform;
+    using engine::uibuild::image;
+    using engine::uibuild::label;
+    using engine::uibuild::node;
+    using engine::uibuild::stretched;
+    RectTransform* homeRect = RectTransform::of(home.gameObject());
+    if (!homeRect) return nullptr;
+    // Below the phase buttons (they end 1080 units from the top) and above the banner at the bottom.
+    RectTransform& slotRect = node("NativeSlot", *homeRect, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 250.0f}, {900.0f, 400.0f});
+    engine::GameObject& slotObject = slotRect.gameObject();
+    slotObject.setActive(false);  // woken with its fields set, as a scene loads it
+
+    // The view, a direct child of the slot: a card with icon, headline, body, picture and call to action.
+    RectTransform& viewRect = stretched("NativeView", slotRect);
+    viewRect.gameObject().addComponent<engine::Button>();
+    auto& view = viewRect.gameObject().addComponent<mygame::sdk::AdsNativeObject>();
+    image(stretched("Card", viewRect), Color::rgba8(236, 239, 246));
+    RectTransform& badge = node("AdBadge", viewRect, {1.0f, 1.0f}, {1.0f, 1.0f}, {-16.0f, -16.0f}, {64.0f, 36.0f});
+    image(badge, Color::rgba8(250, 200, 60), false);
+    label(stretched("Label", badge), "AD", 24.0f, Color::rgba8(24, 30, 56));
+    RectTransform& icon = node("Icon", viewRect, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {120.0f, 120.0f});
+    view.iconImg = &image(icon, Color::white());
+    RectTransform& headline = node("Headline", viewRect, {0.0f, 1.0f}, {0.0f, 1.0f}, {168.0f, -30.0f}, {620.0f, 56.0f});
+    view.headlineTxt = &label(headline, "", 40.0f, Color::rgba8(24, 30, 56), engine::TextAnchor::MiddleLeft);
+    RectTransform& body = node("Body", viewRect, {0.0f, 1.0f}, {0.0f, 1.0f}, {168.0f, -88.0f}, {700.0f, 72.0f});
+    view.bodyTxt = &label(body, "", 26.0f, Color::rgba8(70, 80, 120), engine::TextAnchor::UpperLeft);
+    view.bodyTxt->setHorizontalOverflow(engine::Text::HorizontalOverflow::Wrap);  // two lines at most
+    RectTransform& content = node("Content", viewRect, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {504.0f, 212.0f});
+    view.contentImg = &image(content, Color::white());
+    RectTransform& action = node("CallAction", viewRect, {1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {300.0f, 96.0f});
+    image(action, Color::rgba8(60, 170, 90));
+    view.callActionTxt = &label(stretched("Label", action), "", 36.0f, Color::white());
+
+    auto& slot = slotObject.addComponent<mygame::sdk::AdsNativeWrapper>();
+    slot.placement = mygame::sdk::E_PlacementNative::nt_main;
+    slot.AdOrientation = mygame::sdk::MyAdNativeOrient::Horizontal;
+    slot.adNativeObject = &view;
+    slotObject.setActive(true);
+    home.nativeSlot = &slot;
+    return &slot;
+}
+
 StageScene::Stage addGameContent(int slotCount) {
     StageScene::Stage stage = StageScene::build(GameContent::get().stageOptions(slotCount));
+    if (stage.homeScreen) addHomeNativeSlot(*stage.homeScreen);
     lastStage = stage;
     lastRoot = stage.gameCtrl;
     return stage;

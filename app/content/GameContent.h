@@ -13,8 +13,14 @@
 #include "game/QuilbetSO.h"
 #include "game/StageScene.h"
 
+class HomeScreen;
+
 namespace engine {
 class ResourceRegistry;
+}
+
+namespace mygame::sdk {
+class AdsNativeWrapper;
 }
 
 namespace app {
@@ -46,8 +52,13 @@ struct GameContent {
 void registerGameResources(engine::ResourceRegistry& resources);
 
 // Scene content of the first scene: the whole game (StageScene::build) with the content's phases and
-// `slotCount` slots, hidden until the game root starts it at the splash end.
+// `slotCount` slots and the home screen's native-ad slot, hidden until the game root starts it at the
+// splash end.
 StageScene::Stage addGameContent(int slotCount = 8);
+
+// The home screen's native-ad slot (placement "nt_main", its view a card of the ad's texts and pictures)
+// below the phase buttons; addGameContent adds it. Null when the home screen has no rectangle.
+mygame::sdk::AdsNativeWrapper* addHomeNativeSlot(HomeScreen& home);
 
 // The game the last addGameContent made, while its scene lives; null before.
 const StageScene::Stage* sceneStage();

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "ads/orchestration/AdsNativeObject.h"
+#include "ads/orchestration/AdsNativeWrapper.h"
 #include "game/HomeScreen.h"
 #include "game/InGameScreen.h"
 #include "game/QuilbetBtn.h"
@@ -107,6 +109,22 @@ TEST(StageContent, TheFirstScenesGameShowsHomeAtTheSplashEndAndAPhaseButtonOpens
     ASSERT_TRUE(stage.homeScreen->gameObject().activeInHierarchy());
     EXPECT_FALSE(stage.inGameScreen->gameObject().activeSelf());
     ASSERT_EQ(stage.homeScreen->quilbetBtns.size(), 2u);
+    // The home native slot: its view a direct child, clear of the phase and settings buttons.
+    const mygame::sdk::AdsNativeWrapper* native = stage.homeScreen->nativeSlot.get();
+    ASSERT_TRUE(native);
+    EXPECT_EQ(native->placementKey(), "nt_main");
+    ASSERT_TRUE(native->adNativeObject);
+    EXPECT_EQ(native->adNativeObject->gameObject().parent(), &native->gameObject());
+    EXPECT_EQ(native->adNativeObject->parentAd.get(), native);
+    const engine::Rect slotRect = engine::RectTransform::of(native->gameObject())->worldRect();
+    std::vector<const engine::GameObject*> buttons{&stage.homeScreen->btnSetting->gameObject()};
+    for (const auto& b : stage.homeScreen->quilbetBtns) buttons.push_back(&b->gameObject());
+    for (const engine::GameObject* button : buttons) {
+        const engine::Rect r = engine::RectTransform::of(*button)->worldRect();
+        const bool apart = r.xMax() <= slotRect.xMin() || slotRect.xMax() <= r.xMin() || r.yMax() <= slotRect.yMin() ||
+                           slotRect.yMax() <= r.yMin();
+        EXPECT_TRUE(apart) << button->name();
+    }
     const QuilbetBtn* horror = stage.homeScreen->quilbetBtns[1].get();
     ASSERT_EQ(horror->quilbetSO->id, 2);
     EXPECT_EQ(horror->nameQuil->text(), "MIDNIGHT MANOR");

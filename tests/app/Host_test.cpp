@@ -317,11 +317,13 @@ TEST_F(HostTest, TheSessionDemoPlaysTheWholeGameWithOneScreenshotPerScreenOrPopu
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_reward")"), 1u);
     // Each of the four shown ads and the banner reported its paid value (1500 micros) as "ad_impression":
     // AdMob's first-open native full screen and interstitial, ironSource's banner, rewarded ad and in-game
-    // interstitial (whose revenue the SDK reports in dollars).
-    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"admob")"), 2u);
+    // interstitial (whose revenue the SDK reports in dollars); and the home screen's native ad (its line
+    // reports the SDK's value times 1000), one impression: the slot keeps it over both visits.
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"admob")"), 3u);
     EXPECT_EQ(occurrences(analytics, R"("value":"1.5e-06","currency":"USD"}})"), 2u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"ad_impression","params":{"ad_platform":"ironSource")"), 3u);
-    EXPECT_EQ(occurrences(analytics, R"("value":"0.0015","currency":"USD"}})"), 3u);
+    EXPECT_EQ(occurrences(analytics, R"("value":"0.0015","currency":"USD"}})"), 4u);
+    EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_nt")"), 1u);
     EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"show_ads_bn_nm_3")"), 1u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_home showBanner "), 2u);
     EXPECT_EQ(occurrences(run.err, "mysdk: ads bn bn_ingame showBanner "), 2u);
