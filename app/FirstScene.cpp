@@ -42,6 +42,7 @@
 #include "sdk/core/ImageLoader.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/PlayerPrefsBase.h"
+#include "sdk/services/ApiManager.h"
 #include "sdk/core/SdkPopups.h"
 #include "sdk/core/SplashLoadingCtr.h"
 #include "sdk/facade/WrapperChoiseAge.h"
@@ -194,6 +195,7 @@ void addServiceFronts() {
     if (!AdsMyYandexBridge::Instance()) addLongLived<AdsMyYandexBridge>("MyYandexBridge");
     if (!AdsMaxMyBridge::Instance()) addLongLived<AdsMaxMyBridge>("MaxBridge");
     if (!ImageLoader::Instance()) addLongLived<ImageLoader>("ImageLoader").gameObject().addComponent<DownLoadUtil>();
+    if (!Myapi::ApiManager::Instance()) addLongLived<Myapi::ApiManager>("ApiManager");
 
     addLongLived<FIRhelper>("FIRhelper");
     addLongLived<AnalyticCommonParam>("AnalyticCommonParam");
