@@ -236,7 +236,10 @@ std::string EventQueue::serialize() const {
 
 bool EventQueue::rewrite() {
     if (file_.empty()) return true;
-    const engine::Status written = engine::Files::writeText(file_, serialize());
+    // An empty queue (the usual case while the backend answers) removes the file: one step that a kill
+    // cannot cut, without the flushes of a rewrite.
+    const engine::Status written =
+        entries_.empty() ? engine::Files::remove(file_) : engine::Files::writeText(file_, serialize());
     if (!written) {
         engine::Log::error("mysdk: ex=" + written.error());
         stale_ = true;

@@ -6,7 +6,8 @@
 // can split its line or forge another one; a field without those characters reads as written.
 //
 // A new entry is appended to the file; every other change rewrites the whole file through a temporary
-// file and a rename, so a killed process leaves either the old or the new file, never half of one. A
+// file and a rename (flushed to the disk), so a killed process leaves either the old or the new file, never
+// half of one; an empty queue removes the file. A
 // failed write keeps the queue in memory and marks the file stale: the next write is a whole rewrite,
 // until one succeeds. The queue holds at most `cap()` entries; a new one past the cap drops the oldest
 // with a log line. Without a file (no data folder) the queue lives in memory only. Main thread only.
