@@ -14,6 +14,8 @@
 namespace mygame::sdk {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kSeparator = ";s;";
 
 template <typename T>
@@ -150,7 +152,14 @@ void EventQueue::load(int64_t nowMs, const std::function<bool(const ObjectLog&)>
     const engine::Result<std::string> text = engine::Files::readText(file_);
     if (!text) {
         engine::Log::error("mysdk: ex=" + text.error());
-        stale_ = true;  // whatever it holds, the next write replaces it with the queue in memory
+        // Kept aside rather than overwritten by the next write: what it holds is not ours to throw away.
+        fs::path aside = file_;
+        aside += ".unreadable-" + std::to_string(nowMs);
+        std::error_code ec;
+        fs::rename(file_, aside, ec);
+        if (ec) stale_ = true;
+        engine::Log::warning("mysdk: log.dat could not be read, " +
+                             (ec ? "nor moved aside: " + ec.message() : "moved aside to " + aside.filename().string()));
         return;
     }
     std::string_view rest = *text;

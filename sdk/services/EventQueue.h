@@ -55,7 +55,8 @@ public:
     // to the debug log; a line that does not parse, or that `accept` refuses, is dropped with a log line;
     // an entry with at least kDropTries attempts older than kDropAgeMs at `nowMs` is dropped; past the cap
     // the oldest are dropped with a log line. The file is not written here; when it differs from the queue
-    // read, the next write rewrites it whole.
+    // read, the next write rewrites it whole. A file that cannot be read (too large, not a file) is
+    // renamed "log.dat.unreadable-<nowMs>" with a log line and the queue starts empty.
     void load(int64_t nowMs, const std::function<bool(const ObjectLog&)>& accept = {});
 
     // Queues a new entry (tryCount 0) at the end and writes it; answers its serial. The entry stays queued

@@ -380,4 +380,16 @@ TEST_F(EventLogTest, AFailedWriteKeepsTheEventInMemoryAndTheFileIsRewrittenWhole
     EXPECT_EQ(onFile, (std::vector<std::string>{"{\"i\":0}", "{\"i\":1}", "{\"i\":2}"}));
 }
 
+TEST_F(EventLogTest, AQueueFileThatCannotBeReadIsMovedAsideNotOverwritten) {
+    ASSERT_TRUE(engine::Files::makeDirs(logFile()));
+    ASSERT_TRUE(engine::Files::writeText(logFile() / "kept.txt", "someone's data"));
+    LogEventApi& api = scripted();
+    EXPECT_TRUE(api.queue().empty());
+    EXPECT_TRUE(world.log().contains("log.dat could not be read, moved aside to log.dat.unreadable-"));
+    const fs::path aside = world.dataDir() / ("log.dat.unreadable-" + std::to_string(world.clock().utcMillis()));
+    EXPECT_EQ(readFile(aside / "kept.txt"), "someone's data");
+    api.logLogin();
+    EXPECT_EQ(fileEntries().size(), 1u);
+}
+
 }  // namespace
