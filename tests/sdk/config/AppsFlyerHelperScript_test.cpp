@@ -15,6 +15,7 @@
 #include "sdk/config/FIRhelper.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
+#include "sdk/services/LogEventApi.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VendorWorld.h"
 
@@ -198,7 +199,9 @@ TEST_F(AttributionFrontTest, OnlyTheFirstPayloadsGoToTheBackendLog) {
     front.onConversionDataSuccess(R"({"media_source":"x_int","campaign":"c\"1"})");
     front.onConversionDataSuccess(R"({"media_source":"x_int"})");
     EXPECT_EQ(front.isLogCon, 0);
-    EXPECT_EQ(world.log().containing("LogEvent AdsMaxConversionData").size(), 1u);
+    const auto& queued = mygame::sdk::LogEventApi::Instance().queue().entries();
+    ASSERT_EQ(queued.size(), 1u);  // no backend client in this scene: it waits in the queue
+    EXPECT_NE(queued[0].url.find("/AdsMaxConversionData?"), std::string::npos);
     EXPECT_EQ(world.log().containing("mysdk: AF data conversion key=").size(), 2u);  // of the first payload only
     EXPECT_TRUE(world.log().contains("mysdk: AF data conversion key=campaign, value=c\"1"));
     // The body is JSON that reads back, whatever the payload holds.

@@ -374,7 +374,8 @@ TEST(SDKManager, AnEndedLevelAddsItsWholeSecondsOnceAndALevelLeftOpenIsEndedNext
     world.step();
     EXPECT_EQ(next.statusCheckFollowPlay, 0);
     EXPECT_TRUE(events.has("level_hard_003_endother"));
-    EXPECT_TRUE(world.log().contains("logLevel 3 EndOther dropped: no backend client"));
+    EXPECT_TRUE(world.log().contains("mysdk: loglevel:={\"level\":3,"));
+    EXPECT_TRUE(world.log().contains("\"passLevelStatus\":\"EndOther\""));
 }
 
 }  // namespace

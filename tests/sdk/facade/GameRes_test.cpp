@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/PlayerPrefsBase.h"
+#include "sdk/services/LogEventApi.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -208,8 +208,10 @@ TEST_F(GameResTest, ReportsGoOutOnlyWhenAsked) {
                                      "mysdk: logresource:={\"level\":12,\"flowType\":\"source\",\"itemType\":\"gem\","
                                      "\"itemId\":1,\"currency\":\"gem\",\"amount\":2,\"valueBefore\":0,"
                                      "\"valueAfter\":2,\"dictionaryDetail\":\"say \\\"hi\\\"\\\\\"}"});
-    // Nothing is queued for the backend.
-    EXPECT_FALSE(engine::Files::exists(world.dataDir() / "log.dat"));
+    // Only the reported change is queued for the backend (there is no backend client in this scene).
+    const auto& queued = mygame::sdk::LogEventApi::Instance().queue().entries();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_NE(queued[0].url.find("/logResource?"), std::string::npos);
 }
 
 TEST_F(GameResTest, ADelayedChangeWaitsInGameTime) {
