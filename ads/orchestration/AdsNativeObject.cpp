@@ -17,6 +17,7 @@
 #include "platform/sdks/mobileads/MobileAds.h"
 #include "platform/sdks/mobileads/NativeAd.h"
 #include "sdk/config/FIRhelper.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/SdkUtil.h"
 #include "sdk/services/PromoGameOb.h"
@@ -24,16 +25,6 @@
 namespace mygame::sdk {
 
 namespace {
-
-// Store packages are letters, digits, "_" and "."; a promoted game with anything else is not opened.
-bool isPackageId(const std::string& pkg) {
-    if (pkg.empty()) return false;
-    for (char c : pkg) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
 
 // A sprite over the whole of an SDK picture, its pivot at the lower-left corner; null when the ad has
 // no such picture (or a malformed one, which Sprite::fromTexture logs).
@@ -230,7 +221,7 @@ void AdsNativeObject::onclickGamePromo() {
     if (!myGamePromo) return;
     // Keep the game alive through the click: the service may pick a new one for the slot meanwhile.
     const std::shared_ptr<PromoGameOb> game = myGamePromo;
-    if (!isPackageId(game->pkg)) {
+    if (!links::isPackageId(game->pkg)) {
         SdkUtil::logd("ads native " + placement_ + " ntobject onclickGamePromo refused: package id not letters, digits, _ and .: " + game->pkg);
         return;
     }

@@ -24,6 +24,7 @@
 #include "sdk/config/ConfigText.h"
 #include "sdk/core/DownLoadUtil.h"
 #include "sdk/core/JsonDecoder.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SDKManager.h"
 #include "sdk/core/TextParse.h"
@@ -112,69 +113,6 @@ std::optional<std::string> textMember(const MyJson::JsonValue& object, std::stri
     if (!member->isString())
         throw std::runtime_error(std::string(where) + ": \"" + std::string(name) + "\" is not a text");
     return std::string(member->asString());
-}
-
-// ---- Addresses and store ids ----
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-bool isLoopbackHost(std::string_view host) {
-    if (equalsNoCase(host, "localhost") || host == "[::1]") return true;
-    // 127.x.y.z, four decimal parts of 0 to 255.
-    const auto parts = text::split(host, '.');
-    if (parts.size() != 4) return false;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
-        if (part.empty() || part.size() > 3) return false;
-        int value = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        if (value > 255 || (i == 0 && value != 127)) return false;
-    }
-    return true;
-}
-
-// Whether an address taken from a remote value may be used: https, or http to this device's loopback.
-bool isAllowedRemoteAddress(std::string_view url) {
-    const size_t colon = url.find("://");
-    if (colon == std::string_view::npos) return false;
-    const std::string_view scheme = url.substr(0, colon);
-    std::string_view authority = url.substr(colon + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (authority.empty()) return false;
-    if (equalsNoCase(scheme, "https")) return true;
-    if (!equalsNoCase(scheme, "http")) return false;
-    if (authority.find('@') != std::string_view::npos) return false;  // user info would hide the real host
-    std::string_view host = authority;
-    if (host.front() == '[') {
-        const size_t close = host.find(']');
-        if (close == std::string_view::npos) return false;
-        host = host.substr(0, close + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    return isLoopbackHost(host);
-}
-
-// A store id the prompt may open: letters, digits, "_" and ".".
-bool isPackageId(std::string_view id) {
-    if (id.empty()) return false;
-    for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
 }
 
 // ---- The flat settings ----
@@ -292,7 +230,7 @@ void FIRhelper::parserCfGame() {
             if (row.storedKey) prefs().setInt(row.storedKey, number);
             continue;
         }
-        if (std::string_view(row.remoteKey) == "cf_url_mylog" && !isAllowedRemoteAddress(value)) {
+        if (std::string_view(row.remoteKey) == "cf_url_mylog" && !links::isTrustedServer(value)) {
             info("mysdk: fir cf_url_mylog refused: only https, or http to this device, is used");
             continue;
         }
@@ -313,7 +251,7 @@ void FIRhelper::parserUpdateGame() {
     std::string title = textMember(root, kKey, "title", false).value_or("");
     std::string des = textMember(root, kKey, "des", false).value_or("");
     std::string link = textMember(root, kKey, "link", false).value_or("");
-    if (!gameid.empty() && !isPackageId(gameid)) {
+    if (!gameid.empty() && !links::isPackageId(gameid)) {
         info("mysdk: fir parserUpdateGame gameid " + shown(gameid) + " refused: not a package id");
         gameid = engine::Application::identifier();
     }
@@ -361,7 +299,7 @@ void FIRhelper::checkUpdate() {
     }
     if (status == 0) return;
     // What the prompt may open: a store id it can name, and a link long enough to be one.
-    if (!isPackageId(gameid)) gameid.clear();
+    if (!links::isPackageId(gameid)) gameid.clear();
     if (link.size() <= 10 || !UpdateGameController::isOpenableLink(link)) link.clear();
     if (gameid.size() <= 3 && link.empty()) return;
 
@@ -427,7 +365,7 @@ void FIRhelper::getListSkuApp() {
     if (stored.size() <= 9 || stored.starts_with("105")) return;
     // The first 3 characters mark the download state ("105": downloaded).
     const std::string url = stored.substr(3);
-    if (!isAllowedRemoteAddress(url)) {
+    if (!links::isTrustedServer(url)) {
         info("mysdk: fir getListSkuApp address refused: only https, or http to this device, is used");
         return;
     }

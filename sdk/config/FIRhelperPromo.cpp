@@ -21,6 +21,7 @@
 #include "sdk/core/ImageLoader.h"
 #include "sdk/core/JsonDecoder.h"
 #include "sdk/core/JsonValue.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SdkUtil.h"
 #include "sdk/facade/GameHelper.h"
@@ -73,26 +74,6 @@ bool isClicked(std::string_view clicks, std::string_view pkg) {
 
 std::string_view text(const MyJson::JsonValue& game, std::string_view key) {
     return game[key].asString();
-}
-
-// Store packages are letters, digits, "_" and ".": anything else could cut the click memory or reach
-// the store link as something else.
-bool isPackageId(std::string_view pkg) {
-    if (pkg.empty()) return false;
-    for (unsigned char c : pkg)
-        if (!std::isalnum(c) && c != '_' && c != '.') return false;
-    return true;
-}
-
-bool hasScheme(std::string_view link, std::string_view scheme) {
-    if (link.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(link[i])) != scheme[i]) return false;
-    return true;
-}
-
-bool isOpenableLink(std::string_view link) {
-    return hasScheme(link, "http://") || hasScheme(link, "https://") || hasScheme(link, "market://");
 }
 
 // The device's Unix milliseconds; the SDK's wall clock when the device cannot be asked.
@@ -453,7 +434,7 @@ void FIRhelper::onclickNativePromo(const std::shared_ptr<PromoGameOb>& game) {
 void FIRhelper::onClickPromo(const PromoGameOb& clickedGame, const char* clickKey, const char* eventName, bool native) {
     // The widget may hold the current record itself, which the re-pick below replaces.
     const PromoGameOb game = clickedGame;
-    if (isPackageId(game.pkg)) {
+    if (links::isPackageId(game.pkg)) {
         prefs().setString(clickKey, prefs().getString(clickKey, "") + ";" + game.pkg + "," +
                                         std::to_string(deviceNowMillis()));
     } else {
@@ -483,13 +464,13 @@ void FIRhelper::onClickPromo(const PromoGameOb& clickedGame, const char* clickKe
         return;
     }
     if (game.link.size() > 10) {
-        if (isOpenableLink(game.link)) {
+        if (links::isOpenableLink(game.link)) {
             device->gotoLink(game.link);
             return;
         }
         info("mysdk: fir " + std::string(eventName) + " link refused (not http, https or market), store page instead");
     }
-    if (isPackageId(game.pkg)) device->gotoStore(game.pkg);
+    if (links::isPackageId(game.pkg)) device->gotoStore(game.pkg);
     else info("mysdk: fir " + std::string(eventName) + " package refused, no store page: " + game.pkg);
 }
 

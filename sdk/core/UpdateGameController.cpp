@@ -1,10 +1,8 @@
 #include "sdk/core/UpdateGameController.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Text.h"
+#include "sdk/core/LinkRules.h"
 
 namespace mygame::sdk {
 
@@ -12,14 +10,7 @@ namespace {
 constexpr size_t kMinText = 4;
 }
 
-bool UpdateGameController::isOpenableLink(const std::string& link) {
-    const size_t colon = link.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme = link.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "http" || scheme == "https" || scheme == "market";
-}
+bool UpdateGameController::isOpenableLink(const std::string& link) { return links::isOpenableLink(link); }
 
 void UpdateGameController::setShown(bool shown) {
     gameObject().setActive(shown);

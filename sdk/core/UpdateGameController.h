@@ -39,7 +39,8 @@ public:
     std::function<void(const std::string&)> openLink;
     std::function<void(const std::string&)> openStore;
 
-    // Whether `link` is one this prompt may open: http, https or market (scheme in any case).
+    // Whether `link` is one this prompt may open: http://, https:// or market:// (scheme in any case) with
+    // something after it.
     static bool isOpenableLink(const std::string& link);
 
 private:

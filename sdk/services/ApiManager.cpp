@@ -17,6 +17,7 @@
 #include "sdk/core/AdsProcessCB.h"
 #include "sdk/core/DownLoadUtil.h"
 #include "sdk/core/ImageLoader.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/SdkUtil.h"
 
 namespace Myapi {
@@ -192,52 +193,6 @@ int64_t ApiManager::parseDateHeader(const std::string& value) {
     const int64_t weekday = ((days % 7) + 7 + 4) % 7;
     if (weekday != dayName) return -1;
     return ((days * 24 + hour) * 60 + minute) * 60000 + int64_t(second) * 1000;
-}
-
-bool ApiManager::isAllowedAddress(const std::string& url) {
-    const auto lower = [](std::string_view s) {
-        std::string out(s);
-        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos) return false;
-    const std::string scheme = lower(std::string_view(url).substr(0, schemeEnd));
-    const std::string_view rest = std::string_view(url).substr(schemeEnd + 3);
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
-    for (unsigned char c : authority)
-        if (c <= 0x20 || c > 0x7E || c == '\\') return false;
-    if (scheme == "https") return true;
-    if (scheme != "http") return false;
-    std::string host;
-    if (authority.front() == '[') {
-        const size_t close = authority.find(']');
-        if (close == std::string_view::npos) return false;
-        host = lower(authority.substr(0, close + 1));
-        const std::string_view after = authority.substr(close + 1);
-        if (!after.empty() && after.front() != ':') return false;
-    } else {
-        host = lower(authority.substr(0, authority.find(':')));
-    }
-    if (host == "localhost" || host == "[::1]") return true;
-    // 127.0.0.0/8 written as four decimal parts.
-    int parts = 0;
-    size_t at = 0;
-    while (at <= host.size()) {
-        const size_t dot = std::min(host.find('.', at), host.size());
-        const std::string_view part = std::string_view(host).substr(at, dot - at);
-        if (part.empty() || part.size() > 3) return false;
-        int v = 0;
-        for (char c : part) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-            v = v * 10 + (c - '0');
-        }
-        if (v > 255 || (parts == 0 && v != 127)) return false;
-        ++parts;
-        at = dot + 1;
-    }
-    return parts == 4;
 }
 
 // ---- cache ----
@@ -467,7 +422,7 @@ void ApiManager::getTimeOnline(TimeResult result, int timeOut) {
         if (result) answerLater([result = std::move(result)] { result(false, -1); });
     };
     if (!live()) return refuse(ended_ ? kCancelled : kNoClient);
-    if (!isAllowedAddress(urlTimeOnline)) return refuse("time server address refused: " + urlTimeOnline);
+    if (!mygame::sdk::links::isTrustedServer(urlTimeOnline)) return refuse("time server address refused: " + urlTimeOnline);
     Finish finish = [result = std::move(result)](bool ok, std::string, const engine::WebResponse* r) {
         int64_t ms = -1;
         if (ok && r) {

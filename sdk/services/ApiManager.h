@@ -97,8 +97,6 @@ public:
     // Unix milliseconds of a date header "ddd, dd MMM yyyy HH:mm:ss GMT" (exact, English names, UTC, the
     // day name checked against the date); -1 when it does not match.
     static int64_t parseDateHeader(const std::string& value);
-    // Whether `url` is https, or http to 127.0.0.0/8, localhost or [::1], with no user part.
-    static bool isAllowedAddress(const std::string& url);
 
     // The response cache: the file of `url` in the SDK's cache folder (empty when missing or unreadable,
     // logged), and its write through a temporary file and a rename (nothing for a url or data of 5

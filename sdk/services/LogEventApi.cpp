@@ -11,6 +11,7 @@
 #include "platform/engine/SystemInfo.h"
 #include "sdk/config/AdIdsConfig.h"
 #include "sdk/core/JsonDecoder.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SdkUtil.h"
 #include "sdk/facade/GameHelper.h"
@@ -22,60 +23,12 @@ namespace {
 
 constexpr int32_t kEventCount = 8;  // MyEventLog::login .. AdsMaxConversionData
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// 127.x.y.z (four decimal parts of 0 to 255), "localhost" or "[::1]".
-bool isLoopbackHost(std::string_view host) {
-    if (equalsNoCase(host, "localhost") || host == "[::1]") return true;
-    int parts = 0;
-    size_t start = 0;
-    while (start <= host.size()) {
-        size_t end = host.find('.', start);
-        if (end == std::string_view::npos) end = host.size();
-        const std::string_view part = host.substr(start, end - start);
-        if (part.empty() || part.size() > 3) return false;
-        int value = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        if (value > 255 || (parts == 0 && value != 127)) return false;
-        ++parts;
-        start = end + 1;
-    }
-    return parts == 4;
-}
-
-// A base address events may go to: https, or http to this device's loopback; no query, fragment, blank
-// or control character (the event path and query are written after it).
+// A base address events may go to: a trusted server (https, or http to this device) with no query,
+// fragment, blank or control character anywhere (the event path and query are written after it).
 bool isAllowedBase(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7F || c == '?' || c == '#') return false;
-    const size_t colon = url.find("://");
-    if (colon == std::string_view::npos) return false;
-    const std::string_view scheme = url.substr(0, colon);
-    std::string_view authority = url.substr(colon + 3);
-    authority = authority.substr(0, authority.find('/'));
-    if (authority.empty()) return false;
-    if (equalsNoCase(scheme, "https")) return true;
-    if (!equalsNoCase(scheme, "http")) return false;
-    if (authority.find('@') != std::string_view::npos) return false;  // user info would hide the real host
-    std::string_view host = authority;
-    if (host.front() == '[') {
-        const size_t close = host.find(']');
-        if (close == std::string_view::npos) return false;
-        host = host.substr(0, close + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    return isLoopbackHost(host);
+    return links::isTrustedServer(url);
 }
 
 bool isQueryCharacter(char c) {

@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "sdk/core/ImageLoader.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/SdkUtil.h"
 #include "sdk/facade/GameHelper.h"
 #include "sdk/services/PopupMyOpenAds.h"
@@ -42,7 +43,7 @@ engine::Routine MyOpenAdsStaticCtrl::showCloseLater() {
 
 void MyOpenAdsStaticCtrl::onClickAds() {
     if (isClose) OnCloseClick();
-    if (!PopupMyOpenAds::isOpenableLink(link_)) {
+    if (!mygame::sdk::links::isOpenableLink(link_)) {
         SdkUtil::logW("MyOpenAdsStaticCtrl onClickAds refused: only http, https and market links open: " + link_);
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "sdk/core/ImageLoader.h"
+#include "sdk/core/LinkRules.h"
 #include "sdk/core/SdkUtil.h"
 #include "sdk/facade/GameHelper.h"
 
@@ -23,25 +24,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// The scheme with something after it.
-bool hasScheme(std::string_view link, std::string_view scheme) {
-    return link.size() > scheme.size() && startsWithNoCase(link, scheme);
-}
-
 }  // namespace
-
-bool PopupMyOpenAds::isWebLink(std::string_view link) {
-    return hasScheme(link, "http://") || hasScheme(link, "https://");
-}
-
-bool PopupMyOpenAds::isOpenableLink(std::string_view link) { return isWebLink(link) || hasScheme(link, "market://"); }
-
-bool PopupMyOpenAds::isPackageId(std::string_view id) {
-    if (id.empty()) return false;
-    for (unsigned char c : id)
-        if (!std::isalnum(c) && c != '_' && c != '.') return false;
-    return true;
-}
 
 void PopupMyOpenAds::initAds(const MyOpenAdsOb& ad, std::function<void(int32_t)> cbShow) {
     myads = ad;
@@ -87,7 +70,7 @@ void PopupMyOpenAds::onclickAds() {
     }
     const std::string& game = myads->gameId;
     const bool asLink = startsWithNoCase(game, "http");
-    if (asLink ? !isWebLink(game) : !isPackageId(game)) {
+    if (asLink ? !mygame::sdk::links::isWebLink(game) : !mygame::sdk::links::isPackageId(game)) {
         SdkUtil::logW(std::string("PopupMyOpenAds onclickAds refused: ") +
                       (asLink ? "only http and https links open" : "not a store package id") + ": " + game);
         return;

@@ -49,13 +49,6 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    // The links a house ad may open: "http://", "https://" (isWebLink) and also "market://"
-    // (isOpenableLink), scheme in any case, with something after it.
-    static bool isWebLink(std::string_view link);
-    static bool isOpenableLink(std::string_view link);
-    // A store package id: one or more letters, digits, "_" and ".".
-    static bool isPackageId(std::string_view id);
-
 private:
     engine::Routine unlockClose();
     void hidden();

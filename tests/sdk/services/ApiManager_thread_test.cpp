@@ -431,28 +431,4 @@ TEST(ApiManagerDate, ParsesTheExactPatternOnly) {
     for (const Case& c : cases) EXPECT_EQ(ApiManager::parseDateHeader(c.text), c.ms) << c.text;
 }
 
-TEST(ApiManagerAddress, HttpsOrLoopbackHttpOnly) {
-    struct Case {
-        const char* url;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"https://time.example.com/", true},
-        {"HTTPS://time.example.com", true},
-        {"http://127.0.0.1:8080/x", true},
-        {"http://127.9.1.2/", true},
-        {"http://localhost/", true},
-        {"http://[::1]:80/", true},
-        {"http://example.com/", false},
-        {"http://127.0.0.1.example.com/", false},
-        {"http://127.0.0.1@example.com/", false},
-        {"https://user@example.com/", false},
-        {"http://128.0.0.1/", false},
-        {"ftp://127.0.0.1/", false},
-        {"127.0.0.1", false},
-        {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ApiManager::isAllowedAddress(c.url), c.allowed) << c.url;
-}
-
 }  // namespace
