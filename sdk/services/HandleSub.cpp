@@ -13,6 +13,7 @@
 #include "platform/engine/SettingsStore.h"
 #include "sdk/core/PlayerPrefsBase.h"
 #include "sdk/core/SdkUtil.h"
+#include "sdk/core/TextParse.h"
 #include "sdk/services/InappHelper.h"
 
 namespace mygame::sdk {
@@ -29,20 +30,6 @@ std::optional<int64_t> parseInt64(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
-}
-
-std::vector<std::string_view> splitCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
 }
 
 // "2026-01-01 00:00:00" of a Unix time in UTC.
@@ -83,7 +70,7 @@ void SubResultOb::loadData(int64_t nowSeconds) {
     std::optional<int64_t> times[3];
     bool threeParts = false;
     if (date.size() > 4) {
-        const auto parts = splitCommas(date);
+        const auto parts = text::split(date, ',');
         threeParts = parts.size() == 3;
         if (threeParts)
             for (size_t i = 0; i < 3; ++i) times[i] = parseInt64(parts[i]);
