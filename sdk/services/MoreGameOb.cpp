@@ -1,6 +1,5 @@
 #include "sdk/services/MoreGameOb.h"
 
-#include <charconv>
 #include <optional>
 #include <vector>
 
