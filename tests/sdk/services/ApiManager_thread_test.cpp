@@ -325,9 +325,12 @@ TEST_F(ApiManagerTest, ACutCacheWriteNeverCounts) {
 }
 
 TEST_F(ApiManagerTest, NonSuccessAnswersRedirectsAndTimeOutsFail) {
-    TextAnswer a = await([&](auto cb) { api->getRequest(server.url("/missing"), cb); });
+    TextAnswer a = await([&](auto cb) { api->getRequest(server.url("/missing?deviceid=dev-4711"), cb); });
     EXPECT_FALSE(a.ok);
     EXPECT_NE(a.text.find("404"), std::string::npos) << a.text;
+    // The failure is logged by its address without the query, which carries the device's identifiers.
+    EXPECT_TRUE(world.log().contains("/missing?... err="));
+    EXPECT_FALSE(world.log().contains("dev-4711"));
 
     // Not followed: the redirect's target is never asked.
     a = await([&](auto cb) { api->getRequest(server.url("/moved"), cb, -1, false, false, "secret"); });
