@@ -507,10 +507,10 @@ bool InappHelper::recordOwned(PkgObject& pkg, int64_t purchaseMillis, int64_t ex
     const int64_t expires = expireMillis / 1000;
     if (pkg.typeInapp == 2) {
         ownedExpiry_[pkg.id] = expires;
-        // A subscription already in the book under the same purchase keeps its rewards.
+        // A subscription already in the book under the same purchase keeps its book, also once its rewards
+        // are used up: written afresh, the same purchase would pay its rewards a second time.
         const std::string storedDate = prefs().getString(pkg.id + "_date", "");
-        if (prefs().getInt(pkg.id + "_status", 0) > 0 && storedDate.rfind(std::to_string(purchased) + ",", 0) == 0)
-            return false;
+        if (storedDate.rfind(std::to_string(purchased) + ",", 0) == 0) return false;
         SubResultOb fresh(pkg.id, nullptr, purchased);
         fresh.statusSub = 1;
         fresh.countRcv = 0;

@@ -282,6 +282,14 @@ TEST(InappHelperPurchase, RestoreReportsOwnedPackagesAndWritesSubscriptions) {
     w.front->RestorePurchases();
     w.settle();
     EXPECT_EQ(w.prefs().getInt("vip_countRcv", 0), 4);
+
+    // Also once its rewards are used up (the book set it to 0) while the store's term still runs: the
+    // same purchase is not written as a fresh one, whose rewards would be paid a second time.
+    w.prefs().setInt("vip_status", 0);
+    w.front->RestorePurchases();
+    w.settle();
+    EXPECT_EQ(w.prefs().getInt("vip_status", -1), 0);
+    EXPECT_EQ(w.prefs().getInt("vip_countRcv", 0), 4);
 }
 
 }  // namespace
