@@ -534,8 +534,8 @@ void AdsNativeWrapper::onDirectLoaded(int idxId, const std::string& unitId, std:
         record->destroyAd();
         return;
     }
-    // The ad is the slot's own: an earlier one of this route that the view no longer holds is ended.
-    if (auto earlier = directRecord_.lock(); earlier && earlier != record && view->adNative != earlier) earlier->destroyAd();
+    // The ad is the slot's own: an earlier one of this route is ended, as the view is about to drop it.
+    if (auto earlier = directRecord_.lock(); earlier && earlier != record) earlier->destroyAd();
     directRecord_ = record;
     view->adNative = record;
     const engine::Weak<AdsNativeWrapper> self(this);

@@ -441,12 +441,21 @@ TEST(AdsNativeWrapper, TheDirectRouteWalksTheWaterfallAndDrawsTheAdAsANetworkAd)
     EXPECT_EQ(dw.sdk->loadCount(), 6u);
     EXPECT_EQ(viewOf(slot).registeredAd(), ad);
 
+    // A second ad of the route replaces the first on the view, and the first is ended with the SDK.
+    slot.loadAd();
+    auto second = dw.sdk->fill(6);
+    dw.step();
+    dw.step();
+    dw.step();
+    EXPECT_EQ(viewOf(slot).registeredAd(), second);
+    EXPECT_TRUE(ad->isDestroyed());
+
     // The slot's own ad goes with it; an answer after that reaches nobody.
     slot.loadAd();
     engine::destroy(slot.gameObject());
     dw.step();
-    EXPECT_TRUE(ad->isDestroyed());
-    dw.sdk->fill(6);
+    EXPECT_TRUE(second->isDestroyed());
+    dw.sdk->fill(7);
     dw.step();
     dw.step();
 }
