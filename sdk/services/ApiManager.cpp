@@ -52,14 +52,9 @@ void safeRun(const char* operation, const F& f) {
     }
 }
 
-// An address as the log shows it: without its query, which carries the device's identifiers.
-std::string shown(const std::string& url) {
-    const size_t query = url.find('?');
-    return query == std::string::npos ? url : url.substr(0, query) + "?...";
-}
-
 void refuseText(const char* operation, const std::string& url, const char* why, ApiManager::TextResult result) {
-    SdkUtil::logd(std::string("ApiManager ") + operation + " " + shown(url) + " failed: " + why);
+    SdkUtil::logd(std::string("ApiManager ") + operation + " " + ApiManager::shownAddress(url) + " failed: " +
+                  why);
     if (!result) return;
     answerLater([result = std::move(result), why] { result(false, why); });
 }
@@ -103,6 +98,11 @@ std::string quotedParameter(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ApiManager::shownAddress(const std::string& url) {
+    const size_t query = url.find('?');
+    return query == std::string::npos ? url : url.substr(0, query) + "?...";
+}
 
 ApiManager* ApiManager::Instance() { return gInstance; }
 
@@ -298,7 +298,7 @@ void ApiManager::send(const char* operation, engine::WebMethod method, const std
             answer(id, true, r.body, &r);
             return;
         }
-        SdkUtil::logd("ApiManager " + what + " " + shown(url) + " err=" + failureText(r));
+        SdkUtil::logd("ApiManager " + what + " " + shownAddress(url) + " err=" + failureText(r));
         answer(id, false, failureText(r), &r);
     });
 }
@@ -330,7 +330,8 @@ void ApiManager::getRequest(const std::string& urlget, TextResult result, int ti
 void ApiManager::getRequestData(const std::string& urlget, DataResult result, int timeout, bool isgetCache,
                                 bool isCache, const std::string& accessToken) {
     if (!live()) {
-        SdkUtil::logd("ApiManager getRequestData " + shown(urlget) + " failed: " + (ended_ ? kCancelled : kNoClient));
+        SdkUtil::logd("ApiManager getRequestData " + shownAddress(urlget) + " failed: " +
+                      (ended_ ? kCancelled : kNoClient));
         if (result) answerLater([result = std::move(result)] { result(false, nullptr); });
         return;
     }
@@ -386,7 +387,7 @@ void ApiManager::postRequest(const std::string& urlpost, const std::map<std::str
     for (const auto& [name, path] : dicfiles) {
         auto bytes = engine::Files::readText(path);
         if (!bytes.ok()) {
-            SdkUtil::logd("ApiManager postRequest " + shown(urlpost) + " err=" + bytes.error());
+            SdkUtil::logd("ApiManager postRequest " + shownAddress(urlpost) + " err=" + bytes.error());
             if (result) answerLater([result = std::move(result), why = bytes.error()] { result(false, why); });
             return;
         }

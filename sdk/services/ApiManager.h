@@ -97,6 +97,9 @@ public:
     // Unix milliseconds of a date header "ddd, dd MMM yyyy HH:mm:ss GMT" (exact, English names, UTC, the
     // day name checked against the date); -1 when it does not match.
     static int64_t parseDateHeader(const std::string& value);
+    // An address as the log shows it: without its query, which carries the device's identifiers (and a
+    // gift code), as "...?...".
+    static std::string shownAddress(const std::string& url);
 
     // The response cache: the file of `url` in the SDK's cache folder (empty when missing or unreadable,
     // logged), and its write through a temporary file and a rename (nothing for a url or data of 5

@@ -40,8 +40,8 @@ std::function<void(bool, const std::string&)> BaseApi::answerTo(int64_t idReques
 }
 
 void BaseApi::refuse(const char* operation, int64_t idRequest, const std::string& url) {
-    mygame::sdk::SdkUtil::logd(std::string("BaseApi ") + operation + " " + url + " id=" + std::to_string(idRequest) +
-                               " failed: no backend client");
+    mygame::sdk::SdkUtil::logd(std::string("BaseApi ") + operation + " " + ApiManager::shownAddress(url) +
+                               " id=" + std::to_string(idRequest) + " failed: no backend client");
     nextFrame([alive = std::weak_ptr<int>(alive_), this, idRequest] {
         if (!alive.expired()) onLoadErr(idRequest, "no backend client");
     });
