@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/engine/audio/WavFile.h"
 #include "platform/engine/ui/Png.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
 
@@ -411,6 +413,51 @@ TEST_F(HostTest, WhenAdMobFillsNothingTheOtherNetworksServeTheSession) {
         EXPECT_EQ(occurrences(analytics, R"("type":"event","name":"choose_character_104")"), 1u) << "the ad unlocked it";
         EXPECT_EQ(occurrences(analytics, R"("ad_platform":"admob")"), 0u) << "AdMob showed nothing";
     }
+}
+
+// The backend events of a session: with "cf_url_mylog" naming a backend that is down they wait in
+// log.dat; a later run with the backend up delivers them, with its own, and the queue is empty after.
+// The backend is a loopback web server of this test (its threads serve only it; the product runs in its
+// own process).
+TEST_F(HostTest, BackendEventsWaitInTheQueueFileUntilALaterRunDeliversThem) {
+    const fs::path data = folder_ / "data";
+    const auto remoteNaming = [&](const std::string& base) {
+        const fs::path remote = folder_ / "remote.json";
+        std::ofstream(remote) << R"({"cf_url_mylog": ")" << base << R"("})";
+        return remote.string();
+    };
+    const auto session = [&](const std::string& remote) {
+        return runHost({"--data-dir", data.string(), "--log-level", "debug", "--fast", "--demo", "session",
+                        "--seconds", "40", "--remote-config", remote});
+    };
+
+    const std::string down = "http://127.0.0.1:" + std::to_string(testing_support::LoopbackServer::unusedPort()) + "/api";
+    HostRun run = session(remoteNaming(down));
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    std::ifstream queueFile(data / "log.dat");
+    const std::string queued((std::istreambuf_iterator<char>(queueFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(occurrences(queued, "/api/login?"), 1u) << queued;
+    EXPECT_GE(occurrences(queued, "/api/logAd?"), 1u) << queued;
+    const size_t waiting = occurrences(queued, "\n");
+
+    std::mutex mutex;
+    std::vector<std::string> paths;
+    testing_support::LoopbackServer backend;
+    backend.routes().Post(R"(/api/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            paths.push_back(request.path);
+        }
+        response.set_content(R"({"status":1})", "application/json");
+    });
+    ASSERT_TRUE(backend.start());
+    run = session(remoteNaming(backend.url("/api")));
+    backend.stop();
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/login"), 2) << "the queued login and this run's";
+    EXPECT_GT(paths.size(), waiting + 1);
+    EXPECT_FALSE(fs::exists(data / "log.dat")) << "every event was acknowledged";
 }
 
 }  // namespace
