@@ -60,6 +60,15 @@ LogEventApi::LogEventApi(engine::Engine& engine)
     : queue_(engine.persistentDataPath().empty() ? std::filesystem::path{}
                                                   : engine.persistentDataPath() / "log.dat"),
       poster_(postThroughClient) {
+    const auto positive = [](const char* key, int32_t fallback) {
+        const int32_t value = prefs().getInt(key, fallback);
+        if (value >= 1) return value;
+        engine::Log::warning(std::string("mysdk: ") + key + "=" + std::to_string(value) +
+                             " refused: at least 1; " + std::to_string(fallback) + " kept");
+        return fallback;
+    };
+    timeoutPost = positive(kTimeoutSetting, kDefaultTimeoutSeconds);
+    queue_.setCap(static_cast<size_t>(positive(kQueueCapSetting, static_cast<int32_t>(EventQueue::kDefaultCap))));
     // Only an address that can be posted again is kept: "<...>/<known event>?<URL characters>".
     queue_.load(deviceNowMs(), [](const ObjectLog& entry) { return !rebase("x", entry.url).empty(); });
 }

@@ -41,6 +41,11 @@ public:
                                       PostDone done)>;
 
     static constexpr int32_t kDefaultTimeoutSeconds = 30;
+    // Stored settings read when the log is made: the post time-out in seconds (default
+    // kDefaultTimeoutSeconds) and the most events the queue keeps (default EventQueue::kDefaultCap). A
+    // value below 1 is refused with a log line and the default kept.
+    static constexpr const char* kTimeoutSetting = "mem_log_timeout";
+    static constexpr const char* kQueueCapSetting = "mem_log_queue_cap";
 
     // The running engine's event log, made on the first call (which reads "log.dat").
     static LogEventApi& Instance();
@@ -53,7 +58,7 @@ public:
 
     // Sent as the platform of every event.
     const std::string platform = "ANDROID";
-    // The time-out of every post, in seconds (at least 1).
+    // The time-out of every post, in seconds (at least 1; kTimeoutSetting when stored).
     int32_t timeoutPost = kDefaultTimeoutSeconds;
 
     // The event operations: each builds its body, writes the debug prefix and the body to the SDK's debug

@@ -340,8 +340,11 @@ TEST_F(EventLogTest, WithoutAClientAnEventWaitsQueuedAndAStartReadsItBack) {
 }
 
 TEST_F(EventLogTest, PastTheCapTheOldestIsDroppedWithALogLine) {
+    // The cap and the time-out are stored settings, read when the log is made.
+    prefs().setInt(LogEventApi::kQueueCapSetting, 3);
+    prefs().setInt(LogEventApi::kTimeoutSetting, 12);
     LogEventApi& api = scripted();
-    api.setQueueCap(3);
+    EXPECT_EQ(api.timeoutPost, 12);
     for (int i = 0; i < 5; ++i) api.LogEvent(MyEventLog::logAd, "{\"i\":" + std::to_string(i) + "}", false);
     std::vector<std::string> onFile;
     for (const ObjectLog& entry : fileEntries()) onFile.push_back(entry.jsonData);
@@ -351,6 +354,7 @@ TEST_F(EventLogTest, PastTheCapTheOldestIsDroppedWithALogLine) {
     // An answer for a dropped entry changes nothing.
     waiting[0](true, R"({"status":0})");
     EXPECT_EQ(api.queue().size(), 3u);
+    EXPECT_EQ(posts.back().timeout, 12);
 }
 
 TEST_F(EventLogTest, AFailedWriteKeepsTheEventInMemoryAndTheFileIsRewrittenWholeOnceItCanBe) {
