@@ -165,11 +165,16 @@ TEST_F(EventLogServerTest, EventsArriveWithTheirBodiesAndLeaveTheQueue) {
     api.logLogin();
     api.logLevel(3, "classic", mygame::sdk::TypeDif::Hard, mygame::sdk::LevelPassStatus::Win, 40, "a\"b;s;\nc");
     api.LogAds(mygame::sdk::AdsTypeLog::Reward, "gift");
-    ASSERT_TRUE(stepUntil(world, [&] { return backend.arrivals().size() == 3 && api.queue().empty() && answersLogged() == 3; }));
+    api.logResource(2, "source", "gold", 1, "gold", 5, 10, 15, "daily bonus");
+    // The attribution front's conversion data, sent forced.
+    api.LogEvent(MyEventLog::AdsMaxConversionData, R"({"media_source":"organic"})", true);
+    ASSERT_TRUE(stepUntil(world, [&] { return backend.arrivals().size() == 5 && api.queue().empty() && answersLogged() == 5; }));
     // New events are posted side by side: they may arrive in any order.
     std::map<std::string, Arrival> seen;
     for (const Arrival& a : backend.arrivals()) seen[a.event] = a;
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen["logResource"].body, LogEventApi::resourceBody(2, "source", "gold", 1, "gold", 5, 10, 15, "daily bonus"));
+    EXPECT_EQ(seen["AdsMaxConversionData"].body, R"({"media_source":"organic"})");
     EXPECT_EQ(seen["login"].body, R"({"country":""})");
     EXPECT_EQ(seen["logLevel"].body, LogEventApi::levelBody(3, "classic", mygame::sdk::TypeDif::Hard,
                                                             mygame::sdk::LevelPassStatus::Win, 40, "a\"b;s;\nc"));
