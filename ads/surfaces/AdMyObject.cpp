@@ -1,51 +1,11 @@
 #include "ads/surfaces/AdMyObject.h"
 
-#include <optional>
-#include <vector>
-
 #include "ads/surfaces/AdMyFaceSize.h"
 #include "ads/surfaces/AdMyInfo.h"
 #include "ads/surfaces/AdMyNativeOb.h"
 #include "sdk/core/SdkUtil.h"
 
 namespace mygame::sdk {
-
-namespace {
-
-// The child indices from `root` down to `object`; none when `object` is outside root's tree.
-std::optional<std::vector<size_t>> pathFrom(const engine::GameObject& root, const engine::GameObject* object) {
-    std::vector<size_t> path;
-    for (const engine::GameObject* g = object; g; g = g->parent()) {
-        if (g == &root) return std::vector<size_t>(path.rbegin(), path.rend());
-        path.push_back(static_cast<size_t>(g->siblingIndex()));
-    }
-    return std::nullopt;
-}
-
-// The object at the same place in `toRoot`'s tree as `object` in `fromRoot`'s; an object outside the
-// tree is kept.
-engine::GameObject* remap(const engine::GameObject& fromRoot, engine::GameObject& toRoot, engine::GameObject* object) {
-    if (!object) return nullptr;
-    const auto path = pathFrom(fromRoot, object);
-    if (!path) return object;
-    engine::GameObject* g = &toRoot;
-    for (size_t index : *path) {
-        g = g ? g->child(index) : nullptr;
-    }
-    return g;
-}
-
-// The same component (the first of its type on its object) at the same place in the copy's tree.
-template <typename T>
-engine::Weak<T> remapComponent(const engine::GameObject& fromRoot, engine::GameObject& toRoot, const engine::Weak<T>& c) {
-    T* original = c.get();
-    if (!original) return {};
-    engine::GameObject* object = remap(fromRoot, toRoot, &original->gameObject());
-    if (object == &original->gameObject()) return c;
-    return engine::Weak<T>(object ? object->getComponent<T>() : nullptr);
-}
-
-}  // namespace
 
 engine::GameObject* AdMyObject::surfaceKey(const BaseAdInfo& info) const {
     const auto* house = dynamic_cast<const AdMyInfo*>(&info);
@@ -99,7 +59,7 @@ void AdMyObject::copyFrom(const BaseAdCanvasObject& original) {
         auto* mine = dynamic_cast<AdMyInfo*>(listAdInfo[i].get());
         const auto* theirs = dynamic_cast<const AdMyInfo*>(original.listAdInfo[i].get());
         if (!mine || !theirs) continue;
-        mine->face = engine::Weak<engine::GameObject>(remap(from, to, theirs->face.get()));
+        mine->face = engine::Weak<engine::GameObject>(remapObject(from, to, theirs->face.get()));
         mine->cvAd = remapComponent(from, to, theirs->cvAd);
     }
     auto* self = this;

@@ -29,13 +29,6 @@ engine::GameObject* follow(engine::GameObject& root, const std::vector<size_t>& 
     return g;
 }
 
-engine::GameObject* remapObject(const engine::GameObject& fromRoot, engine::GameObject& toRoot,
-                                engine::GameObject* object) {
-    if (!object) return nullptr;
-    auto path = pathFrom(fromRoot, object);
-    return path ? follow(toRoot, *path) : object;
-}
-
 engine::Weak<AdCanvasRenderer> remapRenderer(const engine::GameObject& fromRoot, engine::GameObject& toRoot,
                                              const engine::Weak<AdCanvasRenderer>& renderer) {
     AdCanvasRenderer* r = renderer.get();
@@ -63,6 +56,13 @@ AdCanvasRenderer* parentRenderer(const BaseAdInfo& info) {
 }
 
 }  // namespace
+
+engine::GameObject* BaseAdCanvasObject::remapObject(const engine::GameObject& fromRoot, engine::GameObject& toRoot,
+                                                    engine::GameObject* object) {
+    if (!object) return nullptr;
+    auto path = pathFrom(fromRoot, object);
+    return path ? follow(toRoot, *path) : object;
+}
 
 void BaseAdCanvasObject::setAdCanvasHelper(BaseAdCanvas* helper) { adCanvasHelper_ = engine::Weak<BaseAdCanvas>(helper); }
 

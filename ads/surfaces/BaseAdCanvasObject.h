@@ -88,6 +88,22 @@ public:
     virtual void copyFrom(const BaseAdCanvasObject& original);
 
 protected:
+    // The object at the same place in `toRoot`'s tree as `object` in `fromRoot`'s (null when the copy has
+    // no such place); null stays null and an object outside `fromRoot`'s tree is kept. copyFrom uses it
+    // to point a copy's references at its own parts.
+    static engine::GameObject* remapObject(const engine::GameObject& fromRoot, engine::GameObject& toRoot,
+                                           engine::GameObject* object);
+    // The same for a component: the first of its type on the remapped object (kept when outside the tree).
+    template <typename T>
+    static engine::Weak<T> remapComponent(const engine::GameObject& fromRoot, engine::GameObject& toRoot,
+                                          const engine::Weak<T>& component) {
+        T* original = component.get();
+        if (!original) return {};
+        engine::GameObject* object = remapObject(fromRoot, toRoot, &original->gameObject());
+        if (object == &original->gameObject()) return component;
+        return engine::Weak<T>(object ? object->getComponent<T>() : nullptr);
+    }
+
     // The network's rule for the loaded state at initAds; the default keeps it.
     virtual void settleLoaded(const std::shared_ptr<const engine::Texture2D>& /*ttdf*/) {}
     // The object a surface is keyed by in dicAds: the object of its ad renderer (null: left out).
