@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "ads/admob/AdsNativeAdmob.h"
+#include "ads/admob/NativeAdDelivery.h"
 #include "ads/orchestration/AdsNativeObject.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -52,22 +53,8 @@ void enqueue(std::function<void()> action, float delay) {
     }
 }
 
-// A loaded ad on its way to the main thread: destroyed unless the adapter takes it, also when the
-// queued work never runs.
-struct Delivery {
-    std::shared_ptr<NativeAd> ad;
-    Delivery() = default;
-    Delivery(const Delivery&) = delete;
-    Delivery& operator=(const Delivery&) = delete;
-    ~Delivery() {
-        if (ad) ad->Destroy();
-    }
-};
-
-template <typename Subscription>
-std::shared_ptr<void> held(Subscription subscription) {
-    return std::make_shared<Subscription>(std::move(subscription));
-}
+using nativead::Delivery;
+using nativead::held;
 
 // Tells a waiting view its load failed, once; a view that is gone hears nothing (its slot went with it).
 void failOnce(const std::shared_ptr<Object4LoadNative>& entry) {

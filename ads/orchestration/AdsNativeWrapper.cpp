@@ -8,6 +8,7 @@
 
 #include "ads/admob/AdsAdmobMy.h"
 #include "ads/admob/AdsNativeAdmob.h"
+#include "ads/admob/NativeAdDelivery.h"
 #include "ads/orchestration/AdCfPlacement.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/AdsNativeObject.h"
@@ -56,22 +57,8 @@ bool enqueue(std::function<void()> action, float delay) {
     }
 }
 
-// An ad on its way from the SDK's thread to the main thread: destroyed unless the slot takes it, also
-// when the queued work never runs.
-struct Delivery {
-    std::shared_ptr<NativeAd> ad;
-    Delivery() = default;
-    Delivery(const Delivery&) = delete;
-    Delivery& operator=(const Delivery&) = delete;
-    ~Delivery() {
-        if (ad) ad->Destroy();
-    }
-};
-
-template <typename Subscription>
-std::shared_ptr<void> held(Subscription subscription) {
-    return std::make_shared<Subscription>(std::move(subscription));
-}
+using nativead::Delivery;
+using nativead::held;
 
 bool removeSlot(LayerNativeOb& layer, const AdsNativeWrapper* slot) {
     auto& list = layer.listNativeOb;
