@@ -119,7 +119,8 @@ void ApiManager::onDestroy() {
     // sends again reaches an ended client (refused) and not this list.
     std::map<uint64_t, Pending> pending = std::move(pending_);
     pending_.clear();
-    for (auto& [id, p] : pending) {
+    for (auto& entry : pending) {
+        Pending& p = entry.second;
         p.handle.cancel();
         safeRun("cancel", [&] { p.finish(false, kCancelled, nullptr); });
     }
