@@ -55,9 +55,14 @@ void AdMyObject::copyFrom(const BaseAdCanvasObject& original) {
     BaseAdCanvasObject::copyFrom(original);
     const engine::GameObject& from = original.gameObject();
     engine::GameObject& to = gameObject();
-    for (size_t i = 0; i < listAdInfo.size() && i < original.listAdInfo.size(); ++i) {
-        auto* mine = dynamic_cast<AdMyInfo*>(listAdInfo[i].get());
-        const auto* theirs = dynamic_cast<const AdMyInfo*>(original.listAdInfo[i].get());
+    // The base left the original's empty entries out of the copy: walk the two lists side by side over
+    // the entries that were copied.
+    size_t i = 0;
+    for (const auto& info : original.listAdInfo) {
+        if (!info) continue;
+        if (i >= listAdInfo.size()) break;
+        auto* mine = dynamic_cast<AdMyInfo*>(listAdInfo[i++].get());
+        const auto* theirs = dynamic_cast<const AdMyInfo*>(info.get());
         if (!mine || !theirs) continue;
         mine->face = engine::Weak<engine::GameObject>(remapObject(from, to, theirs->face.get()));
         mine->cvAd = remapComponent(from, to, theirs->cvAd);

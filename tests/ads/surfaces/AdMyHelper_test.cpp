@@ -185,6 +185,21 @@ TEST(AdMyHelper, ABoardIsLoadedAndShownWhenItsContentIsSwitchedOn) {
     lone.onchangeCamera(w.mainCam);  // nothing before set-up
 }
 
+TEST(AdMyHelper, ACopyOfATemplateWithAnEmptySurfaceEntryPointsAtItsOwnFaceAndCanvas) {
+    HouseWorld w;
+    // The scene's list may hold an empty entry; the copy leaves it out.
+    w.house->listAdInfo.insert(w.house->listAdInfo.begin(), nullptr);
+    AdMyObject* board = w.take();
+    AdMyObject* copy = w.take({1, 1, 1});
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, board);
+    ASSERT_EQ(copy->listAdInfo.size(), 1u);
+    const auto& theirs = dynamic_cast<AdMyInfo&>(*w.house->listAdInfo.at(1));
+    EXPECT_TRUE(HouseWorld::faceOf(*copy)->isChildOf(copy->gameObject()));
+    EXPECT_NE(HouseWorld::faceOf(*copy), theirs.face.get());
+    EXPECT_NE(HouseWorld::canvasOf(*copy), theirs.cvAd.get());
+}
+
 TEST(AdMyHelper, TheViewTestUsesTheStoredCameraAndTheCanvasesGetTheMainCamera) {
     struct Case {
         const char* what;
