@@ -25,9 +25,10 @@ void PromoGame::onEnable() {
 }
 
 void PromoGame::onDisable() {
-    // The engine ends the object's routines: a later completed set of frames may start it again.
-    isani = false;
-    animation_ = {};
+    // The engine ends the routines of an object that goes inactive, but not those of a component switched
+    // off on an active object: the animation is stopped here either way. A later completed set of frames
+    // may start it again.
+    stopAnimation();
 }
 
 void PromoGame::onDestroy() {

@@ -172,6 +172,23 @@ TEST_F(PromoGameTest, ShowingAgainMidAnimationStopsTheRunningAnimationFirst) {
     EXPECT_EQ(w.gameOb->ListTT.size(), 1u);
 }
 
+TEST_F(PromoGameTest, SwitchingTheWidgetOffEndsItsAnimationAndALaterShowRunsOnlyOne) {
+    PromoGame& w = widget();
+    w.intitGame(gameOf({0, 1}));
+    w.show(nullptr);
+    world.stepFrames(6, 0.001);
+    ASSERT_TRUE(w.isani);
+    // Only the component goes off; its object stays active.
+    w.setEnabled(false);
+    EXPECT_TRUE(watch(w, 1.0).empty()) << "the animation went on while the widget was off";
+    w.setEnabled(true);
+    w.show(nullptr);
+    world.stepFrames(4, 0.001);
+    ASSERT_TRUE(w.isani);
+    // One animation: the icon first, the second frame 0.3 s later and the icon again after its hold.
+    expectChanges(watch(w, 4.5), {{0.30, 11}, {4.10, 10}, {4.40, 11}});
+}
+
 TEST_F(PromoGameTest, AnImpressionIsRecordedWhenTheFirstImageComesOnViewAndAtEachLaterActivation) {
     PromoGame& hidden = widget("Hidden");
     hidden.intitGame(gameOf({0}, "com.example.a"));
