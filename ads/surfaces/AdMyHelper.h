@@ -34,15 +34,12 @@ public:
     std::vector<AdMyPlacementId> listIds;  // not used
 
     void onAwake() override;
-    void onStart() override {}
     void onChangeCamera(engine::Camera* newCamera) override { mainCamera = engine::Weak<engine::Camera>(newCamera); }
     void onShowCmpNative() override;
     void onCMPOK(const std::string& iABTCv2String) override;
-    void onUpdate() override {}
     BaseAdCanvasObject* genAd(AdCanvasSize type, const std::string& placement, engine::Vector3 pos, bool isDisableObj,
                               engine::Vector3 forward, AdCanvasTransform* target = nullptr, int32_t stateLookat = 0,
                               bool isFloowY = false) override;
-    void initClick(bool /*isClick*/) override {}
     PoolRules poolRules() const override;
 
     // A house board was clicked.

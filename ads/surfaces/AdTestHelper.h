@@ -15,7 +15,6 @@ using AdTestObjectWithType = BaseAdCanvas::ObjectWithType;
 class AdTestHelper : public BaseAdCanvas {
 public:
     void onAwake() override { setUpPool(); }
-    void onStart() override {}
     void onChangeCamera(engine::Camera* newCamera) override { mainCamera = engine::Weak<engine::Camera>(newCamera); }
     void onShowCmpNative() override {}
     void onCMPOK(const std::string& /*iABTCv2String*/) override {}
@@ -24,7 +23,6 @@ public:
     BaseAdCanvasObject* genAd(AdCanvasSize type, const std::string& placement, engine::Vector3 pos, bool isDisableObj,
                               engine::Vector3 forward, AdCanvasTransform* target = nullptr, int32_t stateLookat = 0,
                               bool isFloowY = false) override;
-    void initClick(bool /*isClick*/) override {}
     PoolRules poolRules() const override;
 };
 

@@ -33,15 +33,10 @@ public:
     static int32_t& CountShow();
 
     void onAwake() override;
-    void onStart() override {}
-    void onShowCmpNative() override {}
-    void onCMPOK(const std::string&) override {}
-    void onUpdate() override {}
     BaseAdAudio* show(int32_t xOffset, int32_t yOffset, int32_t size) override;
     BaseAdAudio* show(engine::Canvas* cv, engine::RectTransform* rectTf) override;
     BaseAdAudio* updatePos(engine::Canvas* cv, engine::RectTransform* rectTf) override;
     void hideAds() override;
-    void close() override {}
     // CountShow below the front's CfCountShowAudioMob; false without a front.
     bool isShow() override;
 

@@ -24,19 +24,20 @@ public:
     engine::Weak<engine::Canvas> canvas;
     engine::Weak<engine::RectTransform> rect;
 
+    // The hooks a network without work there leaves as they are: nothing by default.
     virtual void onAwake() = 0;
-    virtual void onStart() = 0;
+    virtual void onStart() {}
     // The consent dialog was shown.
-    virtual void onShowCmpNative() = 0;
+    virtual void onShowCmpNative() {}
     // The user's consent answer (IAB TCF v2 string).
-    virtual void onCMPOK(const std::string& iABTCv2String) = 0;
-    virtual void onUpdate() = 0;
+    virtual void onCMPOK(const std::string& /*iABTCv2String*/) {}
+    virtual void onUpdate() {}
     virtual BaseAdAudio* show(int32_t xOffset, int32_t yOffset, int32_t size) = 0;
     virtual BaseAdAudio* show(engine::Canvas* cv, engine::RectTransform* rectTf) = 0;
     virtual BaseAdAudio* updatePos(engine::Canvas* cv, engine::RectTransform* rectTf) = 0;
     // Takes the network's own visual down.
     virtual void hideAds() = 0;
-    virtual void close() = 0;
+    virtual void close() {}
     // Whether the network may show now.
     virtual bool isShow() { return true; }
 };

@@ -47,15 +47,16 @@ public:
 
     // ---- The network's operations, called by the coordinator ----
     virtual void onAwake() = 0;
-    virtual void onStart() = 0;
+    // onStart, onUpdate and initClick do nothing unless a network has work there.
+    virtual void onStart() {}
     virtual void onChangeCamera(engine::Camera* newCamera) = 0;
     virtual void onShowCmpNative() = 0;
     virtual void onCMPOK(const std::string& iABTCv2String) = 0;
-    virtual void onUpdate() = 0;
+    virtual void onUpdate() {}
     virtual BaseAdCanvasObject* genAd(AdCanvasSize type, const std::string& placement, engine::Vector3 pos,
                                       bool isDisableObj, engine::Vector3 forward, AdCanvasTransform* target = nullptr,
                                       int32_t stateLookat = 0, bool isFloowY = false) = 0;
-    virtual void initClick(bool isClick) = 0;
+    virtual void initClick(bool /*isClick*/) {}
     // Returns a board to the pool: it leaves the use list of its shape, joins the free list and is
     // deactivated; a board that is not in use is left as it is.
     virtual void freeAd(BaseAdCanvasObject* ad);

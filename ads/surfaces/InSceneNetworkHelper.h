@@ -18,16 +18,13 @@ public:
     InSceneNetworkHelper(std::string word, std::string network);
 
     void onAwake() override { setUpPool(); }
-    void onStart() override {}
     void onChangeCamera(engine::Camera* newCamera) override;
     void onShowCmpNative() override;
     void onCMPOK(const std::string& iABTCv2String) override;
-    void onUpdate() override {}
     // No ad source behind the library: no board.
     BaseAdCanvasObject* genAd(AdCanvasSize type, const std::string& placement, engine::Vector3 pos, bool isDisableObj,
                               engine::Vector3 forward, AdCanvasTransform* target = nullptr, int32_t stateLookat = 0,
                               bool isFloowY = false) override;
-    void initClick(bool /*isClick*/) override {}
 
     const vendor::inscene::InSceneAdLibrary& library() const { return library_; }
 
