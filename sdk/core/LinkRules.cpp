@@ -3,28 +3,17 @@
 #include <cstddef>
 #include <string>
 
+#include "sdk/core/TextParse.h"
+
 namespace mygame::sdk::links {
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// `prefix` is lower case.
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != prefix[i]) return false;
-    return true;
-}
+using text::lowerAscii;
+using text::startsWithNoCase;
 
 // The scheme with something after it.
 bool hasScheme(std::string_view link, std::string_view scheme) {
     return link.size() > scheme.size() && startsWithNoCase(link, scheme);
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower(c);
-    return out;
 }
 
 // 127.x.y.z in four decimal parts of 0 to 255, "localhost" or "[::1]" (`host` lower case).
@@ -67,7 +56,7 @@ bool isOpenableLink(std::string_view link) { return isWebLink(link) || hasScheme
 bool isTrustedServer(std::string_view url) {
     const size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos) return false;
-    const std::string scheme = lowered(url.substr(0, schemeEnd));
+    const std::string scheme = lowerAscii(url.substr(0, schemeEnd));
     const std::string_view rest = url.substr(schemeEnd + 3);
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     // A user part would hide the real host; blanks, control characters and "\" are read differently by
@@ -83,9 +72,9 @@ bool isTrustedServer(std::string_view url) {
         if (close == std::string_view::npos) return false;
         const std::string_view after = authority.substr(close + 1);
         if (!after.empty() && after.front() != ':') return false;
-        host = lowered(authority.substr(0, close + 1));
+        host = lowerAscii(authority.substr(0, close + 1));
     } else {
-        host = lowered(authority.substr(0, authority.find(':')));
+        host = lowerAscii(authority.substr(0, authority.find(':')));
     }
     return isLoopbackHost(host);
 }

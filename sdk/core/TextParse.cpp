@@ -92,4 +92,15 @@ std::optional<int32_t> parseInt32(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+    return text.size() >= lowerPrefix.size() && lowerAscii(text.substr(0, lowerPrefix.size())) == lowerPrefix;
+}
+
 }  // namespace mygame::sdk::text

@@ -24,4 +24,9 @@ std::optional<int32_t> parseInt32(std::string_view text);
 std::string escapePartValue(std::string_view value);
 std::string unescapePartValue(std::string_view value);
 
+// `text` with the ASCII letters A-Z in lower case (other bytes as they are).
+std::string lowerAscii(std::string_view text);
+// Whether `text` begins with `lowerPrefix` (given in lower case), the ASCII letters of `text` in any case.
+bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
+
 }  // namespace mygame::sdk::text

@@ -1,6 +1,5 @@
 #include "sdk/services/PopupMyOpenAds.h"
 
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -10,19 +9,12 @@
 #include "sdk/core/ImageLoader.h"
 #include "sdk/core/LinkRules.h"
 #include "sdk/core/SdkUtil.h"
+#include "sdk/core/TextParse.h"
 #include "sdk/facade/GameHelper.h"
 
 namespace {
 
 using mygame::sdk::SdkUtil;
-
-// `prefix` is lower case.
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ void PopupMyOpenAds::onclickAds() {
         return;
     }
     const std::string& game = myads->gameId;
-    const bool asLink = startsWithNoCase(game, "http");
+    const bool asLink = mygame::sdk::text::startsWithNoCase(game, "http");
     if (asLink ? !mygame::sdk::links::isWebLink(game) : !mygame::sdk::links::isPackageId(game)) {
         SdkUtil::logW(std::string("PopupMyOpenAds onclickAds refused: ") +
                       (asLink ? "only http and https links open" : "not a store package id") + ": " + game);
